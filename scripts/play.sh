@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, lays out build/game/ and starts the game there.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/install-deps.sh
+bash scripts/build.sh build
+cd build/game
+if [ -x ./zorblatt ]; then
+  exec ./zorblatt "$@"
+fi
+exec ../src/platform_demo "$@"

@@ -1,0 +1,30 @@
+// Files named by DOS-style paths ("LEVELS\*.LVL", "sounds\seina.snd") against the
+// current directory: backslash or slash separates, each component matches
+// without regard to case.
+#pragma once
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// The host path for a DOS-style name. Existing components are matched without
+// regard to case; a component that does not exist keeps the spelling given.
+std::string resolvePath(const char* dosPath);
+
+// fopen on the resolved path; mode as for fopen ("rb", "wb", "r+b").
+std::FILE* openFile(const char* dosPath, const char* mode);
+
+// Writes the bytes to a temporary file beside the target and renames it over
+// the target, so the file is never left empty or half written.
+bool replaceFile(const char* dosPath, const void* data, std::size_t size);
+
+// Directory search over a mask such as "LEVELS\*.LVL" or "SOUNDS\MENU*.MOD":
+// ordinary files only, names matched with * and ? without regard to case,
+// in the order the file system gives them. Returns the bare file names.
+std::vector<std::string> findFiles(const char* dosMask);
+
+// True when the name matches the DOS mask (no directory part), ignoring case.
+bool matchesMask(const char* name, const char* mask);
+
+} // namespace platform

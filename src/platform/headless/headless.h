@@ -1,0 +1,77 @@
+// Control of the headless backend: scripted input, a virtual clock, captured output.
+// Tests, benchmarks and tools link this backend instead of the SDL one.
+#pragma once
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace headless {
+
+enum class EventKind : std::uint8_t {
+  keyByte,      // value: one raw set-1 byte for the keyboard port
+  keyPress,     // value: make code; extended: E0-prefixed grey key. Bytes as the keyboard sends them
+  keyRelease,   // the same, release
+  consoleKey,   // value: a console code (character, 13, 27, 8, 9); extended: 0 then value
+  mouseMove,    // x, y in driver units (clipped to the limits)
+  mouseButtons, // value: button bits (1 left, 2 right, 4 middle)
+  closeWindow,  // the user closes the window
+};
+
+struct Event {
+  std::uint32_t atMs; // virtual time at which it arrives
+  EventKind kind;
+  std::uint16_t value;
+  bool extended;
+  std::uint16_t x, y;
+};
+
+// A fresh machine: virtual clock at 0, empty script, blank Screen and DAC,
+// text cells zero, stdout empty, a two-button mouse and an audio device present.
+void reset();
+
+// Script building; events are delivered in time order once the virtual clock
+// reaches them. Each helper returns nothing and appends one event.
+void addEvent(const Event& event);
+void keyPress(std::uint32_t atMs, std::uint8_t makeCode, bool extended = false);
+void keyRelease(std::uint32_t atMs, std::uint8_t makeCode, bool extended = false);
+void consoleKey(std::uint32_t atMs, std::uint8_t code, bool extended = false);
+void typeText(std::uint32_t atMs, const char* text); // one console key per character, 1 ms apart
+void mouseMove(std::uint32_t atMs, std::uint16_t x, std::uint16_t y);
+void mouseButtons(std::uint32_t atMs, std::uint16_t buttons);
+void mouseClick(std::uint32_t atMs, std::uint16_t x, std::uint16_t y); // move, press, release 30 ms later
+void closeWindow(std::uint32_t atMs);
+
+// Machines without a device, for the fatal and silent paths.
+void setMousePresent(bool present, std::uint16_t buttonCount = 2);
+void setAudioPresent(bool present);
+
+// Virtual time; it moves only in retrace waits (1/70 s) and delays.
+std::uint32_t nowMs();
+std::uint64_t retraceCount();
+
+// Once the script is used up, a program that waits for input (a console key
+// read, or polls of the keys or the mouse with nothing left to come) fails at once:
+// this is thrown, naming the wait. A run can also be capped in virtual time.
+struct ScriptExhausted : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+void setVirtualTimeLimitMs(std::uint32_t limitMs); // 0 = no cap (default)
+
+// Captured output.
+const std::string& capturedStdout();
+bool inGraphicsMode();
+bool inTextMode();
+std::uint16_t cursorShape();
+int cursorColumn();
+int cursorRow();
+
+// Audio: pulls `bytes` from the open device's callback, as the device thread would.
+// Returns false when no device is open.
+bool renderAudio(std::uint8_t* out, int bytes);
+bool audioIsOpen();
+
+// Writes the Screen through the DAC (or, in text mode, the cells in the console font) as PNG.
+bool saveScreenPng(const char* hostPath);
+
+} // namespace headless
