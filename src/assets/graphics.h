@@ -1,0 +1,43 @@
+// The graphics archive "DATA\GRAFFAS.VKR" and the palette file "DATA\PALETTES.DAT".
+#pragma once
+#include <cstdint>
+#include "presentation/frame_buffer.h"
+
+constexpr int tileCount = 256;
+constexpr int ufoSpriteCount = 9;
+constexpr int listArrowCount = 4;
+
+// Tile t, row r, column c at byte t*64 + r*8 + c.
+struct TileSet {
+  std::uint8_t pixels[tileCount * 64];
+};
+// Sprite i (16x8): player i mod 3, look i div 3 (plain, carrying, bomb on its way).
+struct UfoSprites {
+  std::uint8_t pixels[ufoSpriteCount][128];
+};
+// 12x11 images: up inactive, up active, down inactive, down active.
+struct ListArrows {
+  std::uint8_t pixels[listArrowCount][132];
+};
+// Entries 12 (end of match) and 13 (scoring table).
+struct TableScreens {
+  FrameBuffer endOfMatch;
+  FrameBuffer scoringTable;
+};
+
+// Program-wide graphics, loaded at start-up.
+FrameBuffer& backBuffer();
+Palette& currentPalette();
+TileSet& tileSet();
+UfoSprites& ufoSprites();
+ListArrows& listArrows();
+TableScreens& tableScreens();
+Palette& loadingPalette(); // palette file palette 0
+Palette& matchPalette();   // palette 1, the end-of-match screen
+Palette& tablePalette();   // palette 2, the scoring table
+
+// Each throws DataFileError naming the file when it is missing or damaged.
+void showLoadingScreen();
+void loadTileGraphics();
+void loadTableScreens();
+void showMenuScreen();

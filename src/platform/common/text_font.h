@@ -1,0 +1,23 @@
+// The 8x16 code page 437 console font and the drawing of text cells with it.
+#pragma once
+#include <cstdint>
+#include <string>
+
+namespace platform {
+
+constexpr int textPixelWidth = 640;  // 80 cells of 8
+constexpr int textPixelHeight = 400; // 25 cells of 16
+
+// Loads console-data's default8x16.psf.gz (PSF1, gzip) once; on failure returns
+// false and sets error to a message naming the file.
+bool loadConsoleFont(std::string& error);
+
+// The 16 text-mode colours as 8-bit RGB.
+const std::uint8_t* textColourRgb(int colour);
+
+// Draws the 4000-byte cell buffer into rgb (640*400*3). blinkOn shows the cursor
+// (shape 0xSSEE: start and end scan line; bit 13 of the shape hides it).
+void renderTextCells(const std::uint8_t* cells, std::uint16_t cursorShape, int cursorColumn,
+                     int cursorRow, bool blinkOn, std::uint8_t* rgb);
+
+} // namespace platform
