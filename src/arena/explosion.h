@@ -1,0 +1,23 @@
+// The end-of-round explosion and the white flash of a turned screen.
+#pragma once
+#include <cstdint>
+#include "arena/round_state.h"
+
+constexpr int explosionPieces = mapColumns * mapRows;
+
+struct ExplosionPieces {
+  float pieceX[explosionPieces], pieceY[explosionPieces];
+  float pieceDx[explosionPieces], pieceDy[explosionPieces];
+  std::uint8_t pieceCode[explosionPieces];
+};
+
+// Sets up the pieces around the exploder (one random draw per axis per piece).
+void setupExplosion(const RoundState& state, ExplosionPieces& pieces);
+
+// 65 frames: "bigexp", the pieces fly while the palette (currentPalette()) fades to white.
+// It calls restoreKeyboard() after setting up the pieces, fades the round music out and
+// at the end stops it with stopRoundMusic(); the match flow calls neither itself.
+void explodeArena(RoundState& state);
+
+// 34 retraces: fade to white, redraw the tile map (turned or not), fade back.
+void whiteFlash(RoundState& state, bool turned);

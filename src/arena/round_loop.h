@@ -1,0 +1,17 @@
+// One round, frame by frame, until the time is over or Esc is down.
+#pragma once
+#include "arena/round_state.h"
+
+constexpr int escapeKey = 0x01;
+constexpr int pauseKey = 0x19;
+constexpr int framesPerMinute = 4200;
+constexpr int framesPerSecond = 70;
+
+// Sets frame and totalHeldFrames to 0, then runs frames. Expects the arena drawn in
+// backBuffer() and shown, the keyboard installed, the round music started.
+void runRound(RoundState& state);
+
+// One pass of the loop (steps 1..21). Tests and tools drive rounds with it.
+void runFrame(RoundState& state);
+// True when the loop would end at the top of its next pass.
+bool roundOver(const RoundState& state);

@@ -1,0 +1,15 @@
+// The tile under a pixel coordinate, the rule every collision test uses.
+#pragma once
+#include <cstdint>
+#include "arena/round_state.h"
+
+// Truncates toward zero, then divides by 8 toward zero.
+inline std::int32_t tileOf(float p) { return static_cast<std::int32_t>(p) / 8; }
+
+// Code at (row, column); any place outside the 40x25 grid counts as solid (code 1),
+// so that no speed can carry a UFO or a shot out of the map.
+std::uint8_t tileCode(const TileMap& map, std::int32_t row, std::int32_t col);
+bool solidAt(const TileMap& map, std::int32_t row, std::int32_t col);
+
+// The code at the tile of pixel (px, py).
+std::uint8_t tileAt(const RoundState& state, float px, float py);
