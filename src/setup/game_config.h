@@ -24,3 +24,25 @@ struct GameConfig {
 
 // The record the setup program writes when no file exists.
 GameConfig defaultGameConfig();
+
+// --- The game program's side of the file ---------------------------------
+
+// Reads "ZORBLATT.CFG" from the current directory into `config`. A short file
+// reads as zeros past its end; bytes past the 84th are ignored. False (and
+// `config` zeroed) when the file cannot be opened.
+bool readGameConfigForGame(GameConfig& config);
+
+// Writes the whole record into "ZORBLATT.CFG" without emptying the file first,
+// creating it when missing, so bytes after the 84th survive. Only the game's
+// match options differ from what was read, so bytes 37..83 go back unchanged.
+// An unopenable file is skipped silently. True when all 84 bytes were written.
+bool writeBackGameConfig(const GameConfig& config);
+
+// Copies one text field of `fieldBytes` bytes into `out` (which holds at least
+// maxChars + 1 bytes), stopping at the field's zero byte, at its end or after
+// maxChars characters, whichever comes first; `out` is always terminated.
+void readConfigText(const GameConfig& config, int offset, int fieldBytes, int maxChars, char* out);
+
+// Puts a string into a text field: at most fieldBytes characters, a zero byte
+// after it when shorter; bytes after that zero byte keep their old contents.
+void writeConfigText(GameConfig& config, int offset, int fieldBytes, const char* text);
