@@ -1,0 +1,287 @@
+// Whole runs of the setup program on the headless machine.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "platform/display.h"
+#include "platform/headless/headless.h"
+#include "setup/setup_state.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+enum : std::uint8_t { enter = 13, esc = 27, backspace = 8 };
+enum : std::uint8_t { upKey = 72, downKey = 80, leftKey = 75, rightKey = 77 };
+
+std::vector<std::uint8_t> defaultBytes() {
+  std::vector<std::uint8_t> b(84, 0);
+  b[0] = 2;
+  b[34] = 1;
+  b[35] = 1;
+  b[36] = 3;
+  const std::uint8_t keys[15] = {0x48, 0x50, 0x4B, 0x4D, 0x36, 0x11, 0x1F, 0x1E, 0x20, 0x0F, 0x17, 0x25, 0x24, 0x26, 0x30};
+  std::memcpy(&b[67], keys, 15);
+  b[82] = 48;
+  b[83] = 64;
+  return b;
+}
+
+class SetupProgram : public ::testing::Test {
+protected:
+  void SetUp() override {
+    headless::reset();
+    dir = fs::temp_directory_path() / ("zorb_setup_" + std::to_string(::getpid()) + "_" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    oldDir = fs::current_path();
+    fs::current_path(dir);
+  }
+  void TearDown() override {
+    fs::current_path(oldDir);
+    fs::remove_all(dir);
+  }
+
+  // Console keys, all waiting in the type-ahead buffer from the start.
+  void keys(std::initializer_list<std::uint8_t> codes) {
+    for (std::uint8_t c : codes) headless::consoleKey(0, c);
+  }
+  void arrow(std::uint8_t scan, std::uint32_t at = 0) { headless::consoleKey(at, scan, true); }
+
+  std::vector<std::uint8_t> configFile() {
+    std::ifstream in(dir / "ZORBLATT.CFG", std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+  void writeConfig(const std::vector<std::uint8_t>& bytes) {
+    std::ofstream out(dir / "ZORBLATT.CFG", std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  }
+  std::string creatorName() {
+    const auto b = configFile();
+    std::string name;
+    for (int i = 37; i < 67 && b[i] != 0; ++i) name += static_cast<char>(b[i]);
+    return name;
+  }
+  // Runs until the script is used up while a screen still waits; the text
+  // cells then show that screen.
+  void runUntilScriptEnds() { EXPECT_THROW(runSetup(), headless::ScriptExhausted); }
+  std::uint8_t cellChar(int x, int y) { return platform::textCells()[(y * 80 + x) * 2]; }
+  std::uint8_t cellAttr(int x, int y) { return platform::textCells()[(y * 80 + x) * 2 + 1]; }
+  std::string cellText(int x, int y, int n) {
+    std::string s;
+    for (int i = 0; i < n; ++i) s += static_cast<char>(cellChar(x + i, y));
+    return s;
+  }
+
+  fs::path dir, oldDir;
+};
+
+TEST_F(SetupProgram, LeavingAtOnceWithoutAFileWritesTheDefaults) {
+  keys({esc});
+  EXPECT_EQ(runSetup(), 0);
+  EXPECT_EQ(configFile(), defaultBytes());
+}
+
+TEST_F(SetupProgram, ExitItemSavesToo) {
+  keys({'P', 'p', 'P', enter});
+  EXPECT_EQ(runSetup(), 0);
+  EXPECT_EQ(configFile(), defaultBytes());
+}
+
+TEST_F(SetupProgram, SelectionDoesNotWrapUpward) {
+  // From item 1, H and h stay; P reaches item 2, the name entry.
+  keys({'H', 'h', 'P', enter, 'A', enter, esc});
+  EXPECT_EQ(runSetup(), 0);
+  EXPECT_EQ(creatorName(), "A");
+}
+
+TEST_F(SetupProgram, SelectionDoesNotWrapDownwardAndArrowsMoveIt) {
+  for (int i = 0; i < 6; ++i) arrow(downKey);
+  arrow(upKey);
+  keys({'h', enter, 'B', enter, esc});
+  EXPECT_EQ(runSetup(), 0);
+  EXPECT_EQ(creatorName(), "B");
+}
+
+TEST_F(SetupProgram, SoundSetupMenuReturnsWithItemOneSelected) {
+  keys({enter, 'P', 'P', 'P', enter, 'p', enter, 'C', enter, esc});
+  EXPECT_EQ(runSetup(), 0);
+  EXPECT_EQ(creatorName(), "C");
+}
+
+TEST_F(SetupProgram, MenuShowsTitleItemsAndSelection) {
+  keys({'P'});
+  runUntilScriptEnds();
+  EXPECT_EQ(cellText(29, 1, 22), "Zorblatt setup program");
+  EXPECT_EQ(cellChar(29, 2), 223);
+  EXPECT_EQ(cellText(30, 8, 20), "Levels creators name");
+  EXPECT_EQ(cellAttr(30, 7), 0x17);  // grey on blue
+  EXPECT_EQ(cellAttr(30, 8), 0x1F);  // selected: white on blue
+  EXPECT_EQ(cellAttr(31, 11), 0x14); // red on blue
+  EXPECT_EQ(cellChar(28, 6), 219);
+  EXPECT_EQ(headless::cursorShape(), 0x2000);
+}
+
+TEST_F(SetupProgram, MusicVolumeStopsAtZeroAndSixtyFour) {
+  keys({enter, 'P', enter});
+  for (int i = 0; i < 30; ++i) keys({'K'});
+  keys({enter, 'P', enter});
+  for (int i = 0; i < 40; ++i) keys({'m'});
+  keys({esc, esc, esc});
+  EXPECT_EQ(runSetup(), 0);
+  const auto b = configFile();
+  EXPECT_EQ(b[82], 0);
+  EXPECT_EQ(b[83], 64);
+}
+
+TEST_F(SetupProgram, VolumeBlockStandsAtTheEdges) {
+  struct Case { int presses; std::uint8_t key; int column; };
+  const Case cases[] = {{30, 'K', 24}, {20, 'M', 56}};
+  for (const Case& c : cases) {
+    headless::reset();
+    keys({enter, 'P', enter});
+    for (int i = 0; i < c.presses; ++i) keys({c.key});
+    runUntilScriptEnds();
+    EXPECT_EQ(cellChar(c.column, 16), 219) << c.column;
+    EXPECT_EQ(cellChar(c.column == 24 ? 25 : 55, 16), '-');
+    EXPECT_EQ(cellChar(23, 16), 219); // the box's frame
+  }
+}
+
+TEST_F(SetupProgram, NameTakesThirtyCharactersAndIgnoresTheRest) {
+  keys({'P', enter, backspace});
+  for (int i = 0; i < 31; ++i) keys({static_cast<std::uint8_t>('a' + i % 26)});
+  keys({'-', '!', enter, esc});
+  EXPECT_EQ(runSetup(), 0);
+  const auto b = configFile();
+  EXPECT_EQ(creatorName(), "abcdefghijklmnopqrstuvwxyzabcd");
+  EXPECT_EQ(b[67], 0x48); // the keys after the full-length name are intact
+}
+
+TEST_F(SetupProgram, CursorKeysTypeTheirScanCodesAsLetters) {
+  keys({'P', enter});
+  arrow(upKey);
+  arrow(downKey);
+  arrow(leftKey);
+  arrow(rightKey);
+  keys({'x', backspace, esc, esc});
+  EXPECT_EQ(runSetup(), 0);
+  EXPECT_EQ(creatorName(), "HPKM");
+}
+
+TEST_F(SetupProgram, ShorterNameLeavesOldBytesAfterItsZero) {
+  auto bytes = defaultBytes();
+  std::memcpy(&bytes[37], "LONGNAME", 8);
+  writeConfig(bytes);
+  keys({'P', enter});
+  for (int i = 0; i < 6; ++i) keys({backspace});
+  keys({enter, esc});
+  EXPECT_EQ(runSetup(), 0);
+  const auto b = configFile();
+  EXPECT_EQ(creatorName(), "LO");
+  EXPECT_EQ(b[40], 0);
+  EXPECT_EQ(b[41], 'N');
+}
+
+// Key editor: each case moves the grid cursor, starts a capture with Enter and
+// presses keys on the keyboard port while the handler is installed.
+struct CaptureCase {
+  const char* what;
+  int rights, downs;
+  std::vector<std::pair<std::uint8_t, bool>> presses; // make code, grey
+  int entry;
+  std::uint8_t stored;
+};
+
+class KeyCapture : public SetupProgram, public ::testing::WithParamInterface<CaptureCase> {};
+
+TEST_P(KeyCapture, StoresTheFirstKeyTheHandlerCounts) {
+  const CaptureCase& c = GetParam();
+  keys({'P', 'P', enter});
+  for (int i = 0; i < c.rights; ++i) arrow(rightKey);
+  for (int i = 0; i < c.downs; ++i) arrow(downKey);
+  keys({enter});
+  std::uint32_t t = 100;
+  headless::keyRelease(50, 0x1C); // the release of the Enter that started the capture
+  for (const auto& [code, grey] : c.presses) {
+    headless::keyPress(t, code, grey);
+    headless::keyRelease(t + 20, code, grey);
+    t += 40;
+  }
+  headless::consoleKey(t + 100, esc);
+  headless::consoleKey(t + 110, esc);
+  EXPECT_EQ(runSetup(), 0) << c.what;
+  const auto b = configFile();
+  EXPECT_EQ(b[67 + c.entry], c.stored) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Editor, KeyCapture,
+    ::testing::Values(CaptureCase{"letter", 0, 0, {{0x1E, false}}, 0, 0x1E},
+                      CaptureCase{"left shift ignored", 1, 0, {{0x2A, false}, {0x1F, false}}, 5, 0x1F},
+                      CaptureCase{"grey arrow as keypad twin", 2, 1, {{0x48, true}}, 11, 0x48},
+                      CaptureCase{"right shift", 0, 4, {{0x36, false}}, 4, 0x36},
+                      CaptureCase{"cursor stops at the edges", 5, 9, {{0x10, false}}, 14, 0x10}),
+    [](const auto& info) {
+      std::string n = info.param.what;
+      for (char& ch : n) if (ch == ' ') ch = '_';
+      return n;
+    });
+
+TEST_F(SetupProgram, KeyWithoutANameShowsAnEmptyCell) {
+  keys({'P', 'P', enter, enter});
+  headless::keyPress(100, 0x5B, true); // a Windows key
+  headless::keyRelease(120, 0x5B, true);
+  headless::consoleKey(300, 'x'); // letters do not move the cursor
+  runUntilScriptEnds();
+  EXPECT_EQ(cellText(23, 18, 12), "            ");
+  EXPECT_EQ(cellText(23, 19, 10), "Down Arrow");
+  EXPECT_EQ(cellAttr(23, 18), 0x79); // still the cursor cell, light blue on grey
+  EXPECT_EQ(cellText(13, 16, 8), " Action ");
+  EXPECT_EQ(cellChar(21, 16), 179);
+  EXPECT_EQ(cellChar(21, 17), 197);
+}
+
+TEST_F(SetupProgram, DamagedFileLoadsAndUneditedBytesPassThrough) {
+  std::vector<std::uint8_t> bytes(100, 0xEE); // long, no zero bytes, key codes >= 128, odd volumes
+  bytes[82] = 63;
+  bytes[83] = 201;
+  writeConfig(bytes);
+  keys({'P', 'P', enter, esc});                        // the editor shows the codes
+  keys({'h', 'h', enter, 'P', enter, 'K', 'K', esc, esc, esc}); // music volume down twice
+  EXPECT_EQ(runSetup(), 0);
+  const auto b = configFile();
+  ASSERT_EQ(b.size(), 84u);
+  for (int i = 0; i < 67; ++i) EXPECT_EQ(b[i], 0xEE) << i;
+  EXPECT_EQ(b[82], 59);
+  EXPECT_EQ(b[83], 201);
+}
+
+TEST_F(SetupProgram, ShortFileReadsAsZerosPastItsEnd) {
+  writeConfig({3, 'A', 'B'});
+  keys({esc});
+  EXPECT_EQ(runSetup(), 0);
+  const auto b = configFile();
+  ASSERT_EQ(b.size(), 84u);
+  EXPECT_EQ(b[0], 3);
+  EXPECT_EQ(b[1], 'A');
+  for (int i = 3; i < 84; ++i) EXPECT_EQ(b[i], 0) << i;
+}
+
+TEST_F(SetupProgram, ClosingTheWindowSaves) {
+  keys({'P', enter, 'Z'});
+  headless::closeWindow(10);
+  EXPECT_EQ(runSetup(), 0);
+  EXPECT_EQ(creatorName(), "Z");
+}
+
+} // namespace
