@@ -1,0 +1,130 @@
+#include "levels/level_file.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "arena/random.h"
+#include "platform/files.h"
+
+namespace {
+
+constexpr int pairedType = 1;
+constexpr int randomType = 2;
+constexpr int firstVersionWithTeleporters = 2;
+constexpr int firstVersionWithCreator = 3;
+// Far beyond any real level (1001 bytes, 50 records and a name); a longer
+// file reads as if it ended here.
+constexpr std::size_t maxLevelFileBytes = 1u << 20;
+
+void clearLevel(LevelData& level) { std::memset(&level, 0, sizeof level); }
+
+// A teleporter must stand inside the border: on the ring its tile is overwritten
+// by the border, and outside the grid it has no tile at all.
+bool insideBorder(int col, int row) {
+  return col >= 1 && col <= mapColumns - 2 && row >= 1 && row <= mapRows - 2;
+}
+
+void addTeleporter(LevelData& level, int type, int col, int row) {
+  if (type != pairedType && type != randomType) return;
+  if (level.teleporterCount >= teleporterSlots || !insideBorder(col, row)) return;
+  Teleporter& t = level.teleporters[level.teleporterCount++];
+  t.kind = 4 * type - 3 + nextRandom() % 4;
+  t.col = col;
+  t.row = row;
+}
+
+// Records of three bytes; the list ends at a type byte 0, after a record whose
+// last byte is 0, or at the end of the data (an incomplete record is dropped).
+std::size_t readTeleporters(const std::uint8_t* bytes, std::size_t size, std::size_t pos, LevelData& level) {
+  if (pos >= size) return pos;
+  int type = bytes[pos++];
+  while (type != 0) {
+    if (size - pos < 2) return size;
+    const int col = bytes[pos++];
+    const int row = bytes[pos++];
+    addTeleporter(level, type, col, row);
+    if (row == 0 || pos >= size) break;
+    type = bytes[pos++];
+  }
+  return pos;
+}
+
+void readCreatorName(const std::uint8_t* bytes, std::size_t size, std::size_t pos, LevelData& level) {
+  if (pos >= size) return;
+  const std::size_t length = bytes[pos++];
+  const std::size_t present = std::min(length, size - pos);
+  const std::size_t kept = std::min(present, static_cast<std::size_t>(creatorNameSize - 1));
+  std::memcpy(level.creatorName, bytes + pos, kept);
+  level.creatorName[kept] = '\0';
+}
+
+} // namespace
+
+bool parseLevel(const std::uint8_t* bytes, std::size_t size, LevelData& level) {
+  clearLevel(level);
+  if (bytes == nullptr || size < levelMinimumSize) return false;
+  level.version = bytes[0];
+  std::memcpy(level.tiles, bytes + 1, levelTileCount);
+  std::size_t pos = levelMinimumSize;
+  if (level.version >= firstVersionWithTeleporters) pos = readTeleporters(bytes, size, pos, level);
+  if (level.version >= firstVersionWithCreator) readCreatorName(bytes, size, pos, level);
+  return true;
+}
+
+bool readLevelFile(const LevelList& list, std::int32_t index, LevelData& level) {
+  clearLevel(level);
+  if (index < 0 || index >= list.count) return false;
+  const LevelEntry& entry = list.entries[index];
+  const std::size_t nameLength = strnlen(entry.fileName, levelFileNameSize);
+  const std::string path = "LEVELS\\" + std::string(entry.fileName, nameLength);
+  std::FILE* file = platform::openFile(path.c_str(), "rb");
+  if (file == nullptr) return false;
+  std::vector<std::uint8_t> bytes;
+  std::uint8_t chunk[4096];
+  std::size_t got = 0;
+  while (bytes.size() < maxLevelFileBytes && (got = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
+    bytes.insert(bytes.end(), chunk, chunk + std::min(got, maxLevelFileBytes - bytes.size()));
+  }
+  std::fclose(file);
+  return parseLevel(bytes.data(), bytes.size(), level);
+}
+
+void writeBorder(TileMap& map) {
+  constexpr int last = mapColumns - 1;
+  constexpr int bottom = mapRows - 1;
+  for (int c = 1; c < last; ++c) {
+    map.tiles[c] = 66;
+    map.tiles[bottom * mapColumns + c] = 64;
+  }
+  for (int r = 1; r < bottom; ++r) {
+    map.tiles[r * mapColumns] = 65;
+    map.tiles[r * mapColumns + last] = 67;
+  }
+  map.tiles[0] = 69;
+  map.tiles[last] = 70;
+  map.tiles[bottom * mapColumns] = 68;
+  map.tiles[bottom * mapColumns + last] = 71;
+}
+
+void applyLevel(const LevelData& level, RoundState& state) {
+  std::memcpy(state.map.tiles, level.tiles, levelTileCount);
+  writeBorder(state.map);
+  const std::int32_t count = std::clamp(level.teleporterCount, 0, teleporterSlots);
+  std::int32_t paired = 0;
+  for (std::int32_t i = 0; i < teleporterSlots; ++i) {
+    state.teleporters[i] = i < count ? level.teleporters[i] : Teleporter{0, 0, 0};
+    if (i < count && state.teleporters[i].kind >= 1 && state.teleporters[i].kind <= 4) ++paired;
+  }
+  state.teleporterCount = count;
+  state.pairedCount = paired;
+}
+
+bool loadLevel(const LevelList& list, std::int32_t index, RoundState& state) {
+  LevelData level;
+  const bool ok = readLevelFile(list, index, level);
+  applyLevel(level, state);
+  return ok;
+}

@@ -1,0 +1,117 @@
+#include "levels/level_list.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "arena/random.h"
+#include "platform/files.h"
+
+namespace {
+
+constexpr std::size_t extensionLength = 4; // ".LVL"
+constexpr std::size_t gridBytes = 1001;    // version byte and 1000 tile codes
+constexpr int firstListedVersion = 4;
+
+char foldLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+char foldUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// The level's name is its file name without the extension; levels sort by it,
+// and equal folded names fall back to the exact spelling so the order is total.
+bool nameLess(const std::string& a, const std::string& b) {
+  const std::size_t lengthA = a.size() - extensionLength;
+  const std::size_t lengthB = b.size() - extensionLength;
+  const std::size_t common = std::min(lengthA, lengthB);
+  for (std::size_t i = 0; i < common; ++i) {
+    const char ca = foldLower(a[i]);
+    const char cb = foldLower(b[i]);
+    if (ca != cb) return static_cast<unsigned char>(ca) < static_cast<unsigned char>(cb);
+  }
+  if (lengthA != lengthB) return lengthA < lengthB;
+  return a < b;
+}
+
+bool entryLess(const LevelEntry& a, const LevelEntry& b) {
+  return nameLess(std::string(a.fileName), std::string(b.fileName));
+}
+
+// Version byte at least 4 (the end of the file reads as 255) and the whole tile
+// grid present: an empty or cut-off file could not be played, so it is not offered.
+bool passesListingTest(const char* fileName) {
+  const std::string path = std::string("LEVELS\\") + fileName;
+  std::FILE* file = platform::openFile(path.c_str(), "rb");
+  if (file == nullptr) return false;
+  std::uint8_t head[gridBytes];
+  const std::size_t got = std::fread(head, 1, gridBytes, file);
+  std::fclose(file);
+  const int version = got > 0 ? head[0] : 255;
+  return version >= firstListedVersion && got == gridBytes;
+}
+
+} // namespace
+
+bool addLevelFile(LevelList& list, const char* fileName) {
+  if (list.count < 0 || list.count >= maxLevels) return false;
+  const std::size_t length = std::strlen(fileName);
+  if (length < extensionLength || length >= static_cast<std::size_t>(levelFileNameSize)) return false;
+  if (!passesListingTest(fileName)) return false;
+
+  LevelEntry& entry = list.entries[list.count];
+  std::memset(&entry, 0, sizeof entry);
+  std::memcpy(entry.fileName, fileName, length);
+  // The menu's column holds eight characters; longer names are shown cut but
+  // still load by their real file name.
+  const std::size_t shown = std::min(length - extensionLength, static_cast<std::size_t>(levelNameSize - 1));
+  for (std::size_t i = 0; i < shown; ++i) entry.name[i] = foldUpper(fileName[i]);
+  entry.selected = false;
+  ++list.count;
+  return true;
+}
+
+void sortLevelList(LevelList& list) {
+  std::stable_sort(list.entries, list.entries + list.count, entryLess);
+}
+
+void buildLevelList(LevelList& list) {
+  list.count = 0;
+  std::vector<std::string> names = platform::findFiles("LEVELS\\*.LVL");
+  // Sorting before the 500 are taken keeps the same 500 whatever the directory order.
+  names.erase(std::remove_if(names.begin(), names.end(),
+                             [](const std::string& n) { return n.size() < extensionLength; }),
+              names.end());
+  std::sort(names.begin(), names.end(), nameLess);
+  for (const std::string& name : names) {
+    if (list.count >= maxLevels) break;
+    addLevelFile(list, name.c_str());
+  }
+  sortLevelList(list);
+}
+
+void toggleLevel(LevelList& list, std::int32_t index) {
+  if (index < 0 || index >= list.count) return;
+  list.entries[index].selected = !list.entries[index].selected;
+}
+
+std::int32_t selectRandomLevel(LevelList& list) {
+  if (list.count <= 0) return -1;
+  const std::int32_t start = nextRandom() % list.count;
+  std::int32_t i = start;
+  while (list.entries[i].selected) {
+    i = (i + 1) % list.count;
+    if (i == start) list.entries[i].selected = false; // every level selected: stop here
+  }
+  list.entries[i].selected = true;
+  return i;
+}
+
+void clearSelection(LevelList& list) {
+  for (std::int32_t i = 0; i < list.count; ++i) list.entries[i].selected = false;
+}
+
+std::int32_t selectedCount(const LevelList& list) {
+  std::int32_t n = 0;
+  for (std::int32_t i = 0; i < list.count; ++i) n += list.entries[i].selected ? 1 : 0;
+  return n;
+}
