@@ -46,4 +46,12 @@ bool shutdown();
 // The kit's own text-mode dialog in which the user picks the settings.
 bool runSetupDialog();
 
+// What the kit is doing, for tests and tools.
+int activeDevice();                            // index in the device list; -1 before openDevice
+bool deviceOutputs();                          // false on "No Sound" or without a device
+int deviceRate();                              // frames per second the mixer produces
+int deviceBufferFrames();                      // frames per device callback
+int lastEffectChannel();                       // effect channel of the latest start; -1 none
+SampleHandle effectChannelSample(int channel); // the sample a channel sounds; 0 silent
+
 } // namespace soundkit

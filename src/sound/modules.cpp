@@ -1,0 +1,158 @@
+// Music modules through libopenmpt: one plays at a time.
+#include <cstdio>
+#include <libopenmpt/libopenmpt.hpp>
+#include <ostream>
+#include <vector>
+
+#include "platform/files.h"
+#include "sound/mixer.h"
+#include "sound/sound_kit.h"
+
+namespace soundkit {
+
+namespace {
+
+constexpr long maxModuleBytes = 64L * 1024 * 1024;
+
+// libopenmpt's warnings about odd files go nowhere: the programs show no kit text.
+std::ostream& quietLog() {
+  static std::ostream sink(nullptr);
+  return sink;
+}
+
+bool readModuleFile(const char* path, std::vector<std::uint8_t>& bytes) {
+  std::FILE* file = platform::openFile(path, "rb");
+  if (file == nullptr) return false;
+  std::uint8_t block[16384];
+  std::size_t got = 0;
+  bool tooLarge = false;
+  while ((got = std::fread(block, 1, sizeof block, file)) > 0) {
+    if (static_cast<long>(bytes.size() + got) > maxModuleBytes) {
+      tooLarge = true;
+      break;
+    }
+    bytes.insert(bytes.end(), block, block + got);
+  }
+  const bool failed = std::ferror(file) != 0;
+  std::fclose(file);
+  return !failed && !tooLarge && !bytes.empty();
+}
+
+int findModule(Mixer& m, ModuleHandle handle) {
+  const int slot = handleSlot(handle, maxModules);
+  if (slot < 0) return -1;
+  const ModuleSlot& s = m.modules[slot];
+  return s.player != nullptr && s.generation == handleGeneration(handle) ? slot : -1;
+}
+
+// A play handle names the module it plays; it is valid while that module plays.
+int playingSlotOf(Mixer& m, PlayHandle play) {
+  const int slot = findModule(m, play);
+  return slot >= 0 && slot == m.playingSlot ? slot : -1;
+}
+
+} // namespace
+
+ModuleHandle loadModuleFile(const char* path) {
+  Mixer& m = mixer();
+  int slot = -1;
+  for (int i = 0; i < maxModules && slot < 0; ++i) {
+    if (m.modules[i].player == nullptr) slot = i;
+  }
+  if (slot < 0) return 0;
+  std::vector<std::uint8_t> bytes;
+  if (!readModuleFile(path, bytes)) return 0;
+  openmpt::module* player = nullptr;
+  try {
+    // libopenmpt tells the formats apart by their contents (XM, S3M, IT, MOD, ...).
+    player = new openmpt::module(bytes.data(), bytes.size(), quietLog());
+  } catch (...) {
+    return 0;
+  }
+  ModuleSlot& s = m.modules[slot];
+  DeviceLock lock;
+  s.player = player;
+  s.generation = (s.generation + 1) & 0xFFFFFF;
+  return makeHandle(slot, s.generation);
+}
+
+PlayHandle startModule(ModuleHandle module, int loop) {
+  Mixer& m = mixer();
+  DeviceLock lock;
+  const int slot = findModule(m, module);
+  if (slot < 0) return 0;
+  openmpt::module* player = m.modules[slot].player;
+  try {
+    player->set_repeat_count(loop != 0 ? -1 : 0);
+    player->set_position_seconds(0.0);
+  } catch (...) {
+    return 0;
+  }
+  m.playingSlot = slot;
+  // Rises to full volume over the first chunk rather than starting with a step.
+  m.moduleGain = 0.0f;
+  m.moduleTarget = 1.0f;
+  return module;
+}
+
+bool setModuleVolume(PlayHandle play, int volume) {
+  Mixer& m = mixer();
+  DeviceLock lock;
+  if (playingSlotOf(m, play) < 0) return false;
+  m.moduleTarget = static_cast<float>(volume < 0 ? 0 : (volume > 64 ? 64 : volume)) / 64.0f;
+  return true;
+}
+
+int moduleStatus(PlayHandle play) {
+  Mixer& m = mixer();
+  DeviceLock lock;
+  const int slot = playingSlotOf(m, play);
+  if (slot < 0) return 0;
+  try {
+    return m.modules[slot].player->get_current_order();
+  } catch (...) {
+    return 0;
+  }
+}
+
+bool jumpToPosition(PlayHandle play, int position) {
+  Mixer& m = mixer();
+  DeviceLock lock;
+  const int slot = playingSlotOf(m, play);
+  if (slot < 0) return false;
+  openmpt::module* player = m.modules[slot].player;
+  try {
+    if (position < 0 || position >= player->get_num_orders()) return false;
+    player->set_position_order_row(position, 0);
+  } catch (...) {
+    return false;
+  }
+  return true;
+}
+
+bool stopModulePlay(PlayHandle play) {
+  Mixer& m = mixer();
+  DeviceLock lock;
+  if (playingSlotOf(m, play) < 0) return false;
+  m.playingSlot = -1;
+  m.moduleGain = 0.0f;
+  m.moduleTarget = 0.0f;
+  return true;
+}
+
+bool unloadModule(ModuleHandle module) {
+  Mixer& m = mixer();
+  openmpt::module* player = nullptr;
+  {
+    DeviceLock lock;
+    const int slot = findModule(m, module);
+    if (slot < 0) return false;
+    if (m.playingSlot == slot) m.playingSlot = -1;
+    player = m.modules[slot].player;
+    m.modules[slot].player = nullptr;
+  }
+  delete player; // no longer reachable from the audio thread
+  return true;
+}
+
+} // namespace soundkit

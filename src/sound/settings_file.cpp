@@ -1,0 +1,74 @@
+#include "sound/settings_file.h"
+
+#include <cstdio>
+
+#include "platform/files.h"
+
+namespace soundkit {
+
+namespace {
+
+SoundSettings current{};
+
+// The record in file order, so the bytes map onto the fields one by one.
+std::int32_t* fieldAt(SoundSettings& s, int index) {
+  std::int32_t* fields[7] = {&s.device, &s.cardType, &s.port, &s.irq, &s.dma, &s.mixRate, &s.outputMode};
+  return fields[index];
+}
+
+std::int32_t readLittleEndian(const std::uint8_t* p) {
+  const std::uint32_t v = static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
+                          (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
+  return static_cast<std::int32_t>(v);
+}
+
+} // namespace
+
+SoundSettings& settings() { return current; }
+
+void resetSettings() {
+  current.device = -1;
+  current.cardType = -1;
+  current.port = -1;
+  current.irq = -1;
+  current.dma = -1;
+  current.mixRate = 44100;
+  current.outputMode = 0;
+}
+
+bool parseSettings(const std::uint8_t* data, std::size_t size, SoundSettings& out) {
+  for (int i = 0; i < 7; ++i) {
+    const std::size_t at = static_cast<std::size_t>(i) * 4;
+    if (data == nullptr || at + 4 > size) return false;
+    *fieldAt(out, i) = readLittleEndian(data + at);
+  }
+  return true;
+}
+
+void encodeSettings(const SoundSettings& in, std::uint8_t out[settingsFileBytes]) {
+  SoundSettings copy = in;
+  for (int i = 0; i < 7; ++i) {
+    const std::uint32_t v = static_cast<std::uint32_t>(*fieldAt(copy, i));
+    for (int b = 0; b < 4; ++b) out[i * 4 + b] = static_cast<std::uint8_t>(v >> (8 * b));
+  }
+}
+
+bool readSettings(const char* path) {
+  std::FILE* file = platform::openFile(path, "rb");
+  if (file == nullptr) return false;
+  std::uint8_t bytes[settingsFileBytes];
+  const std::size_t got = std::fread(bytes, 1, sizeof bytes, file);
+  std::fclose(file);
+  return parseSettings(bytes, got, current);
+}
+
+bool writeSettings(const char* path) {
+  std::uint8_t bytes[settingsFileBytes];
+  encodeSettings(current, bytes);
+  std::FILE* file = platform::openFile(path, "wb");
+  if (file == nullptr) return false;
+  const bool written = std::fwrite(bytes, 1, sizeof bytes, file) == sizeof bytes;
+  return std::fclose(file) == 0 && written;
+}
+
+} // namespace soundkit
