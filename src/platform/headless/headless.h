@@ -1,6 +1,7 @@
 // Control of the headless backend: scripted input, a virtual clock, captured output.
 // Tests, benchmarks and tools link this backend instead of the SDL one.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -35,6 +36,7 @@ void reset();
 void addEvent(const Event& event);
 void keyPress(std::uint32_t atMs, std::uint8_t makeCode, bool extended = false);
 void keyRelease(std::uint32_t atMs, std::uint8_t makeCode, bool extended = false);
+void keyByte(std::uint32_t atMs, std::uint8_t byte); // one raw byte (e.g. the Pause sequence)
 void consoleKey(std::uint32_t atMs, std::uint8_t code, bool extended = false);
 void typeText(std::uint32_t atMs, const char* text); // one console key per character, 1 ms apart
 void mouseMove(std::uint32_t atMs, std::uint16_t x, std::uint16_t y);
@@ -49,6 +51,8 @@ void setAudioPresent(bool present);
 // Virtual time; it moves only in retrace waits (1/70 s) and delays.
 std::uint32_t nowMs();
 std::uint64_t retraceCount();
+// Script events not delivered yet.
+std::size_t pendingEvents();
 
 // Once the script is used up, a program that waits for input (a console key
 // read, or polls of the keys or the mouse with nothing left to come) fails at once:
@@ -57,9 +61,15 @@ struct ScriptExhausted : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 void setVirtualTimeLimitMs(std::uint32_t limitMs); // 0 = no cap (default)
+// Safety net against loops that wait on the key table with nothing left to come:
+// the clock may run this long past the last delivered event (default one hour,
+// 0 = no limit), then ScriptExhausted is thrown.
+void setIdleTimeLimitMs(std::uint32_t limitMs);
 
 // Captured output.
 const std::string& capturedStdout();
+bool keyByteHandlerInstalled();
+// Neither mode holds on a fresh machine until the program sets one.
 bool inGraphicsMode();
 bool inTextMode();
 std::uint16_t cursorShape();
@@ -70,6 +80,7 @@ int cursorRow();
 // Returns false when no device is open.
 bool renderAudio(std::uint8_t* out, int bytes);
 bool audioIsOpen();
+bool audioIsPaused(); // a paused device renders silence
 
 // Writes the Screen through the DAC (or, in text mode, the cells in the console font) as PNG.
 bool saveScreenPng(const char* hostPath);

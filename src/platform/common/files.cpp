@@ -1,0 +1,156 @@
+// DOS-style names against the host file system: case-insensitive components,
+// directory search over a mask, and whole-file replacement.
+#include "platform/files.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+
+namespace platform {
+
+namespace {
+
+bool isSeparator(char c) { return c == '\\' || c == '/'; }
+
+char lowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool sameIgnoringCase(const char* a, const char* b) {
+  for (; *a && *b; ++a, ++b)
+    if (lowerAscii(*a) != lowerAscii(*b)) return false;
+  return *a == *b;
+}
+
+std::vector<std::string> splitComponents(const char* dosPath) {
+  std::vector<std::string> parts;
+  std::string part;
+  for (const char* p = dosPath; *p; ++p) {
+    if (isSeparator(*p)) {
+      if (!part.empty()) parts.push_back(part);
+      part.clear();
+    } else {
+      part += *p;
+    }
+  }
+  if (!part.empty()) parts.push_back(part);
+  return parts;
+}
+
+std::string join(const std::string& dir, const std::string& name) {
+  if (dir.empty()) return name;
+  if (dir.back() == '/') return dir + name;
+  return dir + "/" + name;
+}
+
+bool exists(const std::string& hostPath) {
+  struct stat st;
+  return lstat(hostPath.c_str(), &st) == 0;
+}
+
+// The entry of `dir` that `name` means: the exact spelling if it exists, else
+// the first case-insensitive match in name order (stable across runs), else
+// the given spelling.
+std::string matchComponent(const std::string& dir, const std::string& name) {
+  const std::string exact = join(dir, name);
+  if (name == "." || name == ".." || exists(exact)) return exact;
+  DIR* d = opendir(dir.empty() ? "." : dir.c_str());
+  if (!d) return exact;
+  std::string best;
+  while (const dirent* e = readdir(d)) {
+    if (sameIgnoringCase(e->d_name, name.c_str()) && (best.empty() || std::strcmp(e->d_name, best.c_str()) < 0))
+      best = e->d_name;
+  }
+  closedir(d);
+  return best.empty() ? exact : join(dir, best);
+}
+
+bool isRegularFile(const std::string& hostPath) {
+  struct stat st;
+  return stat(hostPath.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool matchFrom(const char* name, const char* mask) {
+  for (; *mask; ++mask, ++name) {
+    if (*mask == '*') {
+      while (mask[1] == '*') ++mask;
+      for (const char* rest = name;; ++rest) {
+        if (matchFrom(rest, mask + 1)) return true;
+        if (!*rest) return false;
+      }
+    }
+    if (!*name) return false;
+    if (*mask != '?' && lowerAscii(*mask) != lowerAscii(*name)) return false;
+  }
+  return *name == '\0';
+}
+
+bool writeAll(int fd, const void* data, std::size_t size) {
+  const char* p = static_cast<const char*>(data);
+  while (size > 0) {
+    const ssize_t n = write(fd, p, size);
+    if (n < 0) return false;
+    p += n;
+    size -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+} // namespace
+
+std::string resolvePath(const char* dosPath) {
+  std::string path = isSeparator(dosPath[0]) ? "/" : "";
+  for (const std::string& part : splitComponents(dosPath)) path = matchComponent(path, part);
+  return path.empty() ? "." : path;
+}
+
+std::FILE* openFile(const char* dosPath, const char* mode) { return std::fopen(resolvePath(dosPath).c_str(), mode); }
+
+bool replaceFile(const char* dosPath, const void* data, std::size_t size) {
+  const std::string target = resolvePath(dosPath);
+  const std::size_t slash = target.rfind('/');
+  const std::string dir = slash == std::string::npos ? "" : target.substr(0, slash + 1);
+  const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
+  std::string temp = dir + "." + base + ".XXXXXX";
+  const int fd = mkstemp(temp.data());
+  if (fd < 0) return false;
+
+  // Keep the target's permissions; a new file gets the usual 0666 less umask.
+  struct stat st;
+  mode_t mode;
+  if (stat(target.c_str(), &st) == 0) {
+    mode = st.st_mode & 07777;
+  } else {
+    const mode_t mask = umask(0);
+    umask(mask);
+    mode = 0666 & ~mask;
+  }
+  bool ok = fchmod(fd, mode) == 0 && writeAll(fd, data, size) && fsync(fd) == 0;
+  ok = close(fd) == 0 && ok;
+  ok = ok && rename(temp.c_str(), target.c_str()) == 0;
+  if (!ok) unlink(temp.c_str());
+  return ok;
+}
+
+std::vector<std::string> findFiles(const char* dosMask) {
+  std::vector<std::string> found;
+  const std::string whole = dosMask;
+  std::size_t cut = whole.find_last_of("\\/");
+  const std::string dirPart = cut == std::string::npos ? "" : whole.substr(0, cut + 1);
+  const std::string mask = cut == std::string::npos ? whole : whole.substr(cut + 1);
+  const std::string dir = dirPart.empty() ? "." : resolvePath(dirPart.c_str());
+  DIR* d = opendir(dir.c_str());
+  if (!d) return found;
+  while (const dirent* e = readdir(d)) {
+    if (!matchesMask(e->d_name, mask.c_str())) continue;
+    if (isRegularFile(join(dir, e->d_name))) found.push_back(e->d_name);
+  }
+  closedir(d);
+  return found;
+}
+
+bool matchesMask(const char* name, const char* mask) { return matchFrom(name, mask); }
+
+} // namespace platform

@@ -1,0 +1,39 @@
+// Palette writes, the retrace wait and the per-frame presentation step.
+#include "presentation/frame_buffer.h"
+
+#include "arena/round_state.h"
+#include "platform/display.h"
+#include "presentation/wobble.h"
+
+#include <cstring>
+
+void waitRetrace() { platform::waitVerticalRetrace(); }
+
+void setPaletteEntry(int index, int red, int green, int blue) {
+  platform::writeDac(static_cast<std::uint8_t>(index), static_cast<std::uint8_t>(red),
+                     static_cast<std::uint8_t>(green), static_cast<std::uint8_t>(blue));
+}
+
+void setPalette(const Palette& palette) {
+  const int divisor = palette.eightBit ? 4 : 1;
+  for (int i = 0; i < 256; ++i) {
+    const std::uint8_t* c = palette.rgb + i * 3;
+    setPaletteEntry(i, c[0] / divisor, c[1] / divisor, c[2] / divisor);
+  }
+}
+
+void presentFrame(const FrameBuffer& back, RoundState& round, bool waitForRetrace, bool advanceWobble) {
+  // The raster marker: background black while waiting, red while the next frame is built.
+  if (round.showRedThing) setPaletteEntry(0, 0, 0, 0);
+  if (waitForRetrace) waitRetrace();
+  if (round.showRedThing) setPaletteEntry(0, 63, 0, 0);
+
+  if (round.wobbleTimer == 0) {
+    std::memcpy(platform::screen(), back.pixels, frameBytes);
+    return;
+  }
+  wobbleCopy(back.pixels, platform::screen(), round.wobblePhase);
+  if (advanceWobble) ++round.wobblePhase;
+}
+
+void showBackBuffer(const FrameBuffer& back) { std::memcpy(platform::screen(), back.pixels, frameBytes); }
