@@ -3,8 +3,16 @@
 #include <cstdint>
 #include "arena/round_state.h"
 
+// Truncation toward zero; values beyond the 32-bit range (and NaN) saturate, since
+// speeds are not capped and a plain cast would be undefined there.
+inline std::int32_t truncToInt(float p) {
+  if (!(p > -2147483648.0f)) return INT32_MIN;
+  if (p >= 2147483648.0f) return INT32_MAX;
+  return static_cast<std::int32_t>(p);
+}
+
 // Truncates toward zero, then divides by 8 toward zero.
-inline std::int32_t tileOf(float p) { return static_cast<std::int32_t>(p) / 8; }
+inline std::int32_t tileOf(float p) { return truncToInt(p) / 8; }
 
 // Code at (row, column); any place outside the 40x25 grid counts as solid (code 1),
 // so that no speed can carry a UFO or a shot out of the map.

@@ -1,0 +1,90 @@
+#include "arena/explosion.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "arena/bomb.h"
+#include "arena/random.h"
+#include "arena/tiles.h"
+#include "assets/graphics.h"
+#include "assets/sound_effects.h"
+#include "frontend/music.h"
+#include "input/key_table.h"
+#include "presentation/arena_drawing.h"
+
+namespace {
+
+ExplosionPieces flyingPieces; // program-wide: nothing is allocated during a round
+
+// Direction of the random push: the sign of o + 1, taken as positive where o + 1 is
+// exactly 0 so that the push stays a finite number.
+float pushSign(float o) { return o + 1.0f < 0.0f ? -1.0f : 1.0f; }
+
+bool roundMusicPlays() { return musicList().gameCount > 0; }
+
+void drawPiece(FrameBuffer& fb, const TileSet& tiles, float x, float y, std::uint8_t code) {
+  const int px = truncToInt(x), py = truncToInt(y);
+  const std::uint8_t* src = &tiles.pixels[code * 64];
+  for (int r = 0; r < 8; ++r) std::memcpy(&fb.pixels[(py + r) * frameWidth + px], src + r * 8, 8);
+}
+
+void explosionFrame(FrameBuffer& fb, const TileSet& tiles, ExplosionPieces& p) {
+  std::memset(fb.pixels, 0, sizeof fb.pixels);
+  for (int i = 0; i < explosionPieces; ++i) {
+    p.pieceX[i] += p.pieceDx[i];
+    p.pieceY[i] += p.pieceDy[i];
+    if (p.pieceCode[i] == 0) continue;
+    if (p.pieceX[i] >= 0.0f && p.pieceX[i] < 312.0f && p.pieceY[i] >= 0.0f && p.pieceY[i] < 192.0f) {
+      drawPiece(fb, tiles, p.pieceX[i], p.pieceY[i], p.pieceCode[i]);
+    }
+  }
+}
+
+} // namespace
+
+void setupExplosion(const RoundState& state, ExplosionPieces& p) {
+  const UfoState& e = state.ufos[exploder(state) - 1];
+  const float cx = e.x - 4.0f, cy = e.y - 4.0f;
+  for (int row = 0; row < mapRows; ++row) {
+    for (int col = 0; col < mapColumns; ++col) {
+      const int i = row * mapColumns + col;
+      p.pieceX[i] = static_cast<float>(8 * col);
+      p.pieceY[i] = static_cast<float>(8 * row);
+      p.pieceCode[i] = state.map.tiles[i];
+      const float ox = p.pieceX[i] - cx, oy = p.pieceY[i] - cy;
+      const float s = std::fabs(ox) + std::fabs(oy) + 1.0f;
+      p.pieceDx[i] = 3.0f * ox / s;
+      p.pieceDy[i] = 3.0f * oy / s;
+      p.pieceDx[i] += static_cast<float>(nextRandom() % 50) / 30.0f * pushSign(ox);
+      p.pieceDy[i] += static_cast<float>(nextRandom() % 50) / 30.0f * pushSign(oy);
+    }
+  }
+}
+
+void explodeArena(RoundState& state) {
+  playEffect(SoundEffect::bigexp);
+  setupExplosion(state, flyingPieces);
+  restoreKeyboard();
+  const bool music = roundMusicPlays();
+  FrameBuffer& fb = backBuffer();
+  for (int k = 0; k <= 64; ++k) {
+    explosionFrame(fb, tileSet(), flyingPieces);
+    showBackBuffer(fb);
+    fadeToWhite(currentPalette(), k, 64);
+    if (music) setMusicVolume(musicVolume() * (64 - k) / 64);
+    waitRetrace();
+  }
+  if (music) stopRoundMusic();
+}
+
+void whiteFlash(RoundState& state, bool turned) {
+  for (int k = 0; k <= 64; k += 4) {
+    fadeToWhite(currentPalette(), k, 64);
+    waitRetrace();
+  }
+  drawArenaTiles(state, turned);
+  for (int k = 64; k >= 0; k -= 4) {
+    fadeToWhite(currentPalette(), k, 64);
+    waitRetrace();
+  }
+}

@@ -1,0 +1,109 @@
+#include "arena/pause.h"
+
+#include <cstring>
+
+#include "arena/random.h"
+#include "arena/round_loop.h"
+#include "assets/graphics.h"
+#include "frontend/music.h"
+#include "input/key_table.h"
+#include "sound/sound_kit.h"
+
+namespace {
+
+FrameBuffer pausePicture;
+
+// One pixel of wrap-around movement of a tile column (8 wide, 200 high).
+void rollColumn(FrameBuffer& fb, int column, int direction) {
+  std::uint8_t* base = &fb.pixels[column * 8];
+  std::uint8_t kept[8];
+  if (direction > 0) {
+    std::memcpy(kept, base + (frameHeight - 1) * frameWidth, 8);
+    for (int y = frameHeight - 1; y > 0; --y) std::memcpy(base + y * frameWidth, base + (y - 1) * frameWidth, 8);
+    std::memcpy(base, kept, 8);
+  } else {
+    std::memcpy(kept, base, 8);
+    for (int y = 0; y < frameHeight - 1; ++y) std::memcpy(base + y * frameWidth, base + (y + 1) * frameWidth, 8);
+    std::memcpy(base + (frameHeight - 1) * frameWidth, kept, 8);
+  }
+}
+
+// One pixel of wrap-around movement of a tile row (320 wide, 8 high).
+void rollRow(FrameBuffer& fb, int row, int direction) {
+  for (int j = 0; j < 8; ++j) {
+    std::uint8_t* line = &fb.pixels[(row * 8 + j) * frameWidth];
+    if (direction > 0) {
+      const std::uint8_t last = line[frameWidth - 1];
+      std::memmove(line + 1, line, frameWidth - 1);
+      line[0] = last;
+    } else {
+      const std::uint8_t first = line[0];
+      std::memmove(line, line + 1, frameWidth - 1);
+      line[frameWidth - 1] = first;
+    }
+  }
+}
+
+bool roundMusicPlays() { return musicList().gameCount > 0; }
+
+int fadeMusicOut() {
+  for (int k = 32; k >= 0; --k) {
+    setMusicVolume(musicVolume() * k / 32);
+    waitRetrace();
+  }
+  const soundkit::PlayHandle play = playingModule();
+  const int position = soundkit::moduleStatus(play);
+  soundkit::stopModulePlay(play);
+  return position;
+}
+
+void fadeMusicIn(int position) {
+  const soundkit::PlayHandle play = soundkit::startModule(loadedModule(), 1);
+  soundkit::jumpToPosition(play, position);
+  for (int k = 0; k <= 32; ++k) {
+    soundkit::setModuleVolume(play, musicVolume() * k / 32);
+    waitRetrace();
+  }
+}
+
+} // namespace
+
+FrameBuffer& pauseBuffer() { return pausePicture; }
+
+void shuffleStep(RoundState& state) {
+  const std::int32_t r1 = nextRandom(), r2 = nextRandom(), r3 = nextRandom();
+  FrameBuffer& fb = backBuffer();
+  const bool column = r1 % 2 == 0;
+  const int index = column ? r2 % 40 : r3 % 25;
+  const int direction = column ? 2 * (r3 % 2) - 1 : 2 * (r2 % 2) - 1;
+  for (int f = 0; f < 8; ++f) {
+    if (column) {
+      rollColumn(fb, index, direction);
+    } else {
+      rollRow(fb, index, direction);
+    }
+    presentFrame(fb, state, true, false);
+  }
+}
+
+void checkPause(RoundState& state) {
+  if (!keyDown(pauseKey)) {
+    state.pauseLatch = false;
+    return;
+  }
+  if (state.pauseLatch) return;
+  const bool music = roundMusicPlays();
+  const int position = music ? fadeMusicOut() : 0;
+  FrameBuffer& fb = backBuffer();
+  std::memcpy(pausePicture.pixels, fb.pixels, sizeof fb.pixels);
+  state.pauseLatch = true;
+  // The pause ends when P is pressed again after a release, or on Esc.
+  for (;;) {
+    shuffleStep(state);
+    if (!keyDown(pauseKey)) state.pauseLatch = false;
+    if ((keyDown(pauseKey) && !state.pauseLatch) || keyDown(escapeKey)) break;
+  }
+  state.pauseLatch = true;
+  std::memcpy(fb.pixels, pausePicture.pixels, sizeof fb.pixels);
+  if (music) fadeMusicIn(position);
+}

@@ -1,0 +1,78 @@
+#include "arena/round_loop.h"
+
+#include "arena/bomb.h"
+#include "arena/boxes.h"
+#include "arena/collisions.h"
+#include "arena/flight.h"
+#include "arena/pause.h"
+#include "arena/shots.h"
+#include "arena/status_line.h"
+#include "arena/teleporters.h"
+#include "assets/graphics.h"
+#include "input/key_table.h"
+#include "presentation/arena_drawing.h"
+#include "presentation/frame_buffer.h"
+
+namespace {
+
+void countDownTimers(RoundState& state) {
+  for (int p = 0; p < state.numPlayers; ++p) {
+    UfoState& u = state.ufos[p];
+    if (u.fireCooldown > 0) --u.fireCooldown;
+    if (u.stealthTimer > 0) --u.stealthTimer;
+    if (u.speedTimer > 0) --u.speedTimer;
+    if (u.drunkTimer > 0) applyDrunk(state, p);
+  }
+}
+
+void drawArenaObjects(RoundState& state) {
+  redrawTeleporterTiles(state);
+  repairAroundUfos(state);
+  drawUfos(state);
+  drawTeleporters(state);
+  drawBoxes(state);
+}
+
+} // namespace
+
+bool roundOver(const RoundState& state) {
+  return keyDown(escapeKey) || state.frame >= state.roundMinutes * framesPerMinute;
+}
+
+void runFrame(RoundState& state) {
+  const int n = state.numPlayers;
+  tickBomb(state);
+  for (int p = 0; p < n; ++p) {
+    state.ufos[p].prevX = state.ufos[p].x;
+    state.ufos[p].prevY = state.ufos[p].y;
+  }
+  applyThrust(state);
+  if (state.weapons) updateAimAndFire(state);
+  checkPause(state);
+  countDownTimers(state);
+  if (state.rotateTimer == 1) endTurnedScreen(state);
+  if (state.rotateTimer > 0) --state.rotateTimer;
+  if (state.wobbleTimer > 0) --state.wobbleTimer;
+  applyFriction(state);
+  animateTeleporters(state);
+  collideUfos(state);
+  moveUfos(state);
+  useTeleporters(state);
+  pickUpBoxes(state);
+  if (state.boxesOn) spawnBox(state);
+  drawArenaObjects(state);
+  for (int p = 0; p < n; ++p) {
+    state.ufos[p].nextX = state.ufos[p].x + state.ufos[p].dx;
+    state.ufos[p].nextY = state.ufos[p].y + state.ufos[p].dy;
+  }
+  updateShots(state);
+  drawStatusLine(state);
+  presentFrame(backBuffer(), state, !state.hurry, true);
+  ++state.frame;
+}
+
+void runRound(RoundState& state) {
+  state.frame = 0;
+  state.totalHeldFrames = 0;
+  while (!roundOver(state)) runFrame(state);
+}

@@ -1,0 +1,73 @@
+#include "arena/status_line.h"
+
+#include <cstring>
+
+#include "arena/round_loop.h"
+#include "assets/graphics.h"
+#include "assets/sound_effects.h"
+#include "presentation/text.h"
+
+namespace {
+
+constexpr int playerColours[maxPlayers] = {36, 100, 146};
+
+} // namespace
+
+void repaintStatusLine() {
+  FrameBuffer& fb = backBuffer();
+  const std::uint8_t* edge = &tileSet().pixels[66 * 64];
+  // Later pixels of a tile row overwrite the earlier ones' runs, as each run is 304 wide.
+  for (int j = 0; j < 8; ++j) {
+    for (int k = 0; k < 8; ++k) {
+      const std::uint8_t c = edge[j * 8 + k];
+      if (c != 0) std::memset(&fb.pixels[j * frameWidth + 8 + k], c, 304);
+    }
+  }
+}
+
+void drawStatistics(const RoundState& state) {
+  FrameBuffer& fb = backBuffer();
+  int order[maxPlayers] = {0, 1, 2};
+  const int n = state.numPlayers;
+  // Insertion sort keeps equal held times in player order.
+  for (int i = 1; i < n; ++i) {
+    for (int j = i; j > 0 && state.ufos[order[j]].heldFrames < state.ufos[order[j - 1]].heldFrames; --j) {
+      const int t = order[j];
+      order[j] = order[j - 1];
+      order[j - 1] = t;
+    }
+  }
+  for (int i = 0; i < n; ++i) {
+    const int p = order[i];
+    const int x = 9 + 30 * i;
+    drawText(fb, x, 1, "H:", playerColours[p]);
+    if (state.totalHeldFrames <= 0) continue;
+    const double share = static_cast<double>(state.ufos[p].heldFrames) * 100.0 / state.totalHeldFrames + 0.5;
+    const std::int32_t percent = static_cast<std::int32_t>(share);
+    const int after = x + textWidth("H:");
+    drawNumber(fb, after, 1, percent, 15);
+    drawText(fb, after + numberWidth(percent), 1, "%", 15);
+  }
+}
+
+void drawClock(const RoundState& state) {
+  FrameBuffer& fb = backBuffer();
+  const std::int32_t remaining = state.roundMinutes * framesPerMinute - state.frame;
+  const std::int32_t minutes = remaining / framesPerMinute;
+  const std::int32_t seconds = (remaining / framesPerSecond) % 60;
+  if (minutes > 0 || seconds >= 10) {
+    drawNumber(fb, 158 - numberWidth(minutes), 1, minutes, 15);
+    drawText(fb, 158, 1, ":", 15);
+    drawNumber2(fb, 160, 1, seconds, 15);
+    return;
+  }
+  const std::int32_t phase = state.frame % framesPerSecond;
+  if (phase < 35) drawNumber(fb, 158, 1, seconds, 15);
+  if (phase == 0) playEffect(SoundEffect::tick);
+}
+
+void drawStatusLine(const RoundState& state) {
+  repaintStatusLine();
+  if (state.statistics) drawStatistics(state);
+  drawClock(state);
+}
