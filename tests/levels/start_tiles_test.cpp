@@ -1,0 +1,121 @@
+#include "levels/start_tiles.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "level_fixtures.h"
+#include "levels/level_file.h"
+
+using levels_test::fill;
+using levels_test::makeState;
+
+namespace {
+
+void expectTile(const StartTile& tile, bool found, int col, int row) {
+  EXPECT_EQ(tile.found, found);
+  if (found && tile.found) {
+    EXPECT_EQ(tile.col, col);
+    EXPECT_EQ(tile.row, row);
+  }
+}
+
+TEST(StartTiles, OnlyRoomAtTwoTwoLeavesPlayerTwoWithout) {
+  auto state = makeState();
+  fill(state->map, 1, 1, 3, 3, 0);
+  StartTiles tiles;
+  EXPECT_EQ(findStartTiles(*state, 2, tiles), StartResult::noRoomForTwo);
+  expectTile(tiles.players[0], true, 2, 2);
+  expectTile(tiles.players[1], false, 0, 0);
+  EXPECT_EQ(findStartTiles(*state, 3, tiles), StartResult::noRoomForThree);
+  EXPECT_STREQ(startFailureMessage(StartResult::noRoomForTwo), "Not enough room for two UFOs in level!");
+  EXPECT_STREQ(startFailureMessage(StartResult::noRoomForThree), "Not enough room for three UFOs in level!");
+  EXPECT_EQ(startFailureMessage(StartResult::ok), nullptr);
+}
+
+TEST(StartTiles, OpenArenaGivesThreeCorners) {
+  auto state = makeState();
+  fill(state->map, 0, 0, 39, 24, 0);
+  writeBorder(state->map);
+  StartTiles tiles;
+  EXPECT_EQ(findStartTiles(*state, 3, tiles), StartResult::ok);
+  expectTile(tiles.players[0], true, 2, 2);
+  expectTile(tiles.players[1], true, 37, 22);
+  expectTile(tiles.players[2], true, 37, 2);
+  EXPECT_EQ(findStartTiles(*state, 2, tiles), StartResult::ok);
+  expectTile(tiles.players[2], false, 0, 0);
+}
+
+TEST(StartTiles, ScansOrderByRowOrByColumnFromTheirCorners) {
+  // Free 3 x 3 blocks centred at (5,10) and (30,4): player 1 meets row 4 first,
+  // player 2 row 10 first, player 3 column 30 first.
+  auto state = makeState();
+  fill(state->map, 4, 9, 6, 11, 0);
+  fill(state->map, 29, 3, 31, 5, 0);
+  StartTiles tiles;
+  EXPECT_EQ(findStartTiles(*state, 3, tiles), StartResult::noRoomForThree);
+  expectTile(tiles.players[0], true, 30, 4);
+  expectTile(tiles.players[1], true, 5, 10);
+  expectTile(tiles.players[2], false, 0, 0); // both blocks are taken
+}
+
+TEST(StartTiles, EarlierStartTilesBlockLaterBlocks) {
+  // A room three tiles wide: the third UFO fits only when the room is tall
+  // enough to keep its block off the other two start tiles.
+  struct Case {
+    int height;
+    bool third;
+    int thirdRow;
+  } cases[] = {{5, false, 0}, {6, false, 0}, {7, true, 4}};
+  for (const Case& c : cases) {
+    auto state = makeState();
+    fill(state->map, 1, 1, 3, c.height, 0);
+    StartTiles tiles;
+    const StartResult result = findStartTiles(*state, 3, tiles);
+    EXPECT_EQ(result, c.third ? StartResult::ok : StartResult::noRoomForThree) << c.height;
+    expectTile(tiles.players[0], true, 2, 2);
+    expectTile(tiles.players[1], true, 2, c.height - 1);
+    expectTile(tiles.players[2], c.third, 2, c.thirdRow);
+  }
+}
+
+TEST(StartTiles, ChosenTilesGetTheirCodesBack) {
+  auto state = makeState();
+  fill(state->map, 1, 1, 38, 23, 0);
+  fill(state->map, 1, 1, 3, 3, 140);
+  fill(state->map, 36, 21, 38, 23, 200);
+  TileMap before;
+  std::memcpy(&before, &state->map, sizeof before);
+  StartTiles tiles;
+  EXPECT_EQ(findStartTiles(*state, 3, tiles), StartResult::ok);
+  expectTile(tiles.players[0], true, 2, 2);
+  expectTile(tiles.players[1], true, 37, 22);
+  EXPECT_EQ(std::memcmp(&before, &state->map, sizeof before), 0);
+}
+
+TEST(StartTiles, DecorationIsFreeAndEverySolidCodeIsNot) {
+  struct Case {
+    int code;
+    bool room;
+  } cases[] = {{0, true}, {128, true}, {255, true}, {1, false}, {71, false}, {72, false}, {127, false}};
+  for (const Case& c : cases) {
+    auto state = makeState();
+    fill(state->map, 1, 1, 3, 3, 0);
+    state->map.tiles[1 * 40 + 3] = static_cast<std::uint8_t>(c.code);
+    EXPECT_EQ(hasRoom(state->map, 2, 2), c.room) << c.code;
+  }
+}
+
+TEST(StartTiles, UfosGoToTheCentresOfTheirTiles) {
+  auto state = makeState();
+  const StartTiles tiles{{{true, 2, 2}, {true, 37, 22}, {true, 20, 10}}};
+  state->ufos[2].x = -1;
+  placeUfosAtStart(*state, tiles, 2);
+  EXPECT_EQ(state->ufos[0].x, 20.0f);
+  EXPECT_EQ(state->ufos[0].y, 20.0f);
+  EXPECT_EQ(state->ufos[1].x, 300.0f);
+  EXPECT_EQ(state->ufos[1].y, 180.0f);
+  EXPECT_EQ(state->ufos[2].x, -1.0f) << "the third record is left alone with two players";
+}
+
+} // namespace
