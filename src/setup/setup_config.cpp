@@ -1,4 +1,3 @@
-#include <cstdio>
 #include <cstring>
 
 #include "platform/files.h"
@@ -9,20 +8,10 @@ const char* const configName = "ZORBLATT.CFG";
 }
 
 void loadSetupConfig(SetupState& state) {
-  std::FILE* file = platform::openFile(configName, "rb");
-  if (file == nullptr) {
-    state.record = defaultGameConfig();
-  } else {
-    std::memset(state.record.bytes, 0, sizeof state.record.bytes);
-    const std::size_t got = std::fread(state.record.bytes, 1, gameConfigBytes, file);
-    (void)got; // a short file reads as zeros past its end
-    std::fclose(file);
-  }
+  // A short file reads as zeros past its end; a longer one is cut to 84 bytes.
+  if (!readGameConfigForGame(state.record)) state.record = defaultGameConfig();
   const std::uint8_t* bytes = state.record.bytes;
-  std::memset(state.creatorName, 0, sizeof state.creatorName);
-  for (int i = 0; i < creatorNameBytes && bytes[cfgLevelCreatorName + i] != 0; ++i) {
-    state.creatorName[i] = static_cast<char>(bytes[cfgLevelCreatorName + i]);
-  }
+  readConfigText(state.record, cfgLevelCreatorName, creatorNameBytes, creatorNameBytes, state.creatorName);
   std::memcpy(state.keys, bytes + cfgKeys, sizeof state.keys);
   state.musicVolume = bytes[cfgMusicVolume];
   state.soundVolume = bytes[cfgSoundVolume];
@@ -30,11 +19,7 @@ void loadSetupConfig(SetupState& state) {
 
 bool saveSetupConfig(SetupState& state) {
   std::uint8_t* bytes = state.record.bytes;
-  // A string copy: the name and, when shorter than the field, one zero byte;
-  // what lies after that zero byte stays as it was.
-  const std::size_t length = std::strlen(state.creatorName);
-  std::memcpy(bytes + cfgLevelCreatorName, state.creatorName, length);
-  if (length < creatorNameBytes) bytes[cfgLevelCreatorName + length] = 0;
+  writeConfigText(state.record, cfgLevelCreatorName, creatorNameBytes, state.creatorName);
   std::memcpy(bytes + cfgKeys, state.keys, sizeof state.keys);
   bytes[cfgMusicVolume] = static_cast<std::uint8_t>(state.musicVolume);
   bytes[cfgSoundVolume] = static_cast<std::uint8_t>(state.soundVolume);
