@@ -1,0 +1,17 @@
+// The five command-line words that switch on the game's hidden modes.
+#pragma once
+
+struct HiddenOptions {
+  bool hurry;            // the round does not wait for the retrace
+  bool machinegun;       // held fire key fires continuously
+  bool showthatredthing; // border colour marks each frame's work
+  bool lotsofbox;        // boxes come every 70 frames
+  bool statistics;       // each player's frames with the bomb on screen
+};
+
+// The program's one set, read at start-up.
+HiddenOptions& hiddenOptions();
+
+// Every argument after the program name is compared with each word as a whole,
+// ignoring the case of ASCII letters; anything else is ignored.
+HiddenOptions parseHiddenOptions(int argc, const char* const* argv);

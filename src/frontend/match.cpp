@@ -1,0 +1,120 @@
+#include "frontend/match.h"
+
+#include <cstring>
+
+#include "arena/explosion.h"
+#include "arena/random.h"
+#include "arena/round_loop.h"
+#include "arena/round_state.h"
+#include "arena/setup_round.h"
+#include "arena/status_line.h"
+#include "assets/graphics.h"
+#include "frontend/fatal_exit.h"
+#include "frontend/hidden_options.h"
+#include "frontend/match_options.h"
+#include "frontend/music.h"
+#include "frontend/program_state.h"
+#include "input/key_table.h"
+#include "levels/level_file.h"
+#include "levels/reachability.h"
+#include "levels/start_tiles.h"
+#include "presentation/arena_drawing.h"
+#include "presentation/text.h"
+
+namespace {
+
+const int labelColours[3] = {36, 100, 146};
+
+RoundState& matchRound() {
+  static RoundState state;
+  return state;
+}
+
+RoundSetup roundSetupFromOptions(const MatchOptions& options, const HiddenOptions& hidden) {
+  RoundSetup setup{};
+  setup.numPlayers = static_cast<std::uint8_t>(options.playerCount);
+  setup.weapons = options.weaponsOn;
+  setup.boxesOn = options.boxesOn;
+  setup.roundMinutes = options.roundMinutes;
+  setup.hurry = hidden.hurry;
+  setup.machinegun = hidden.machinegun;
+  setup.showRedThing = hidden.showthatredthing;
+  setup.lotsOfBoxes = hidden.lotsofbox;
+  setup.statistics = hidden.statistics;
+  // Unpacked afresh every round, which undoes an exchange by a turned screen.
+  for (int p = 0; p < maxPlayers; ++p) unpackPlayerKeys(configRecord(), p, setup.keys[p]);
+  return setup;
+}
+
+// Round set-up steps 1..7: the state holds the level, the UFOs at their start
+// tiles and every initial value.
+void prepareRound(RoundState& state, const MatchState& match, const MatchOptions& options) {
+  int players = options.playerCount;
+  drawFirstBombTarget(state, players);
+  std::memset(state.teleporters, 0, sizeof state.teleporters);
+  state.teleporterCount = 0;
+  state.pairedCount = 0;
+  std::int32_t level = chooseRoundLevel(levelList(), match.playlist, match.roundIndex, match.randomLevels,
+                                        match.tieRound);
+  loadLevel(levelList(), level, state);
+  buildReachLists(state);
+  state.teleporterTick = 0;
+  StartTiles tiles{};
+  StartResult result = findStartTiles(state, players, tiles);
+  if (result != StartResult::ok) throw FatalExit{startFailureMessage(result), 0};
+  placeUfosAtStart(state, tiles, players);
+  drawArenaTiles(state, false);
+  setupRound(state, roundSetupFromOptions(options, hiddenOptions()));
+}
+
+// Steps 11 and 12: the objects over the arena, then the fade in from black
+// with the music rising.
+void showArena(RoundState& state, int players) {
+  drawUfos(state);
+  drawTeleporters(state);
+  if (state.statistics)
+    for (int p = 0; p < players; ++p) drawText(backBuffer(), 9 + 30 * p, 1, "H:", labelColours[p]);
+  drawClock(state);
+  showBackBuffer(backBuffer());
+  for (int s = 0; s <= 64; ++s) {
+    fadeToBlack(currentPalette(), s, 64);
+    setMusicVolume(musicVolume() * s / 64);
+    waitRetrace();
+  }
+}
+
+void playOneRound(MatchState& match, const MatchOptions& options) {
+  RoundState& state = matchRound();
+  prepareRound(state, match, options);
+  installKeyboard();
+  startRoundMusic();
+  keyTable().down[escapeKey].store(0);
+  showArena(state, options.playerCount);
+  runRound(state);
+  // Restores the keyboard and stops the round music on its way.
+  explodeArena(state);
+
+  std::int32_t held[3] = {0, 0, 0};
+  for (int p = 0; p < options.playerCount; ++p) held[p] = state.ufos[p].heldFrames;
+  drawScoringTable(match, held, options.playerCount, options.playerNames);
+  runScoringTable(match);
+}
+
+} // namespace
+
+void playMatch() {
+  MatchOptions& options = matchOptions();
+  static MatchState match;
+  match = MatchState{};
+  buildPlaylist(levelList(), match.playlist);
+  match.randomLevels = match.playlist.count == 0;
+  match.roundCount = match.randomLevels ? 1 : match.playlist.count;
+  match.roundIndex = 0;
+
+  while (match.roundIndex < match.roundCount) {
+    playOneRound(match, options);
+    match.roundIndex += 1;
+  }
+  if (match.aborted || match.tieRound) return;
+  showFinalStandings(match, options.playerCount, options.playerNames);
+}

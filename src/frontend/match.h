@@ -1,0 +1,33 @@
+// A match: rounds on the selected levels, the scoring table after each, an
+// added round after a tied last round, and the final standings.
+#pragma once
+#include <cstdint>
+
+#include "levels/playlist.h"
+
+struct MatchState {
+  Playlist playlist;
+  std::int32_t roundCount;
+  std::int32_t roundIndex;
+  bool randomLevels;
+  bool tieRound;
+  bool aborted;
+  std::int32_t roundScore[3];
+  std::int32_t totalScore[3];
+};
+
+// Runs a whole match with the program's options. Expects the screen faded to
+// black and the menu music stopped, and at least one listed level; returns with
+// the screen faded to white. Throws FatalExit when a level has no room.
+void playMatch();
+
+// Scores the round that just ended into `match` and draws the scoring table
+// (with the tie rule applied after the last round) into the back buffer.
+void drawScoringTable(MatchState& match, const std::int32_t held[3], int playerCount,
+                      const char names[3][11]);
+
+// Shows the drawn table, waits for a key and leaves it (Esc ends the match).
+void runScoringTable(MatchState& match);
+
+// The final standings of a finished match.
+void showFinalStandings(const MatchState& match, int playerCount, const char names[3][11]);

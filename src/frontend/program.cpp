@@ -1,0 +1,167 @@
+// Start-up in its fixed order behind the loading screen, the program loop,
+// and the shutdown with the write-back of the match options.
+#include "frontend/program.h"
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+#include "arena/pause.h"
+#include "arena/random.h"
+#include "assets/data_error.h"
+#include "assets/graphics.h"
+#include "assets/sound_effects.h"
+#include "frontend/fatal_exit.h"
+#include "frontend/hidden_options.h"
+#include "frontend/main_menu.h"
+#include "frontend/match.h"
+#include "frontend/match_options.h"
+#include "frontend/music.h"
+#include "frontend/program_state.h"
+#include "input/key_table.h"
+#include "input/mouse.h"
+#include "platform/clock.h"
+#include "platform/display.h"
+#include "platform/keyboard_port.h"
+#include "platform/quit.h"
+#include "presentation/text.h"
+#include "sound/sound_kit.h"
+
+namespace {
+
+constexpr int loadingColour = 4;
+constexpr int brightColour = 15;
+
+// How far start-up got, so that every way out undoes exactly what was done.
+struct Progress {
+  bool soundStarted;
+  bool configLoaded;
+};
+
+void present() { showBackBuffer(backBuffer()); }
+
+void loadingText(int x, int y, const char* text, int colour) { drawText(backBuffer(), x, y, text, colour); }
+
+// Start-up steps 2..8, behind the loading screen.
+void loadEverything(Progress& progress) {
+  platform::setGraphicsMode();
+  std::memset(backBuffer().pixels, 0, frameBytes);
+  loadFont("DATA\\FONT5.FNT");
+  showLoadingScreen();
+  loadingText(270, 13, "v2.1", brightColour);
+  loadingText(1, 65, "Loading - Please wait...", loadingColour);
+  loadingText(1, 77, "Loading graphics . . . . . . . . . . . . . . . . . . . . . . . .", loadingColour);
+  present();
+  loadTileGraphics();
+  loadingText(197, 77, "Done", loadingColour);
+  loadingText(1, 83, "Loading sounds . . . . . . . . . . . . . . . . . . . . . . . . .", loadingColour);
+  present();
+  progress.soundStarted = true;
+  loadSoundEffects();
+  loadingText(197, 83, "Done", loadingColour);
+  loadingText(1, 89, "Initializing other stuff . . . . . . . . . . . . . . . . . .", loadingColour);
+  present();
+  setRandomSeed(platform::millisecondsSinceStart());
+  setMouseRange(0, 0, 639, 199);
+  setMousePosition(160, 100);
+}
+
+// Step 9, after the file was read: the options, volumes and keys in use.
+void takeConfiguration(const GameConfig& config) {
+  takeMatchOptions(config, matchOptions());
+  musicVolume() = clampedVolume(config.bytes[cfgMusicVolume]);
+  setEffectVolume(clampedVolume(config.bytes[cfgSoundVolume]));
+}
+
+// Steps 14 and 15: the key wait and the fade to white.
+void leaveLoadingScreen() {
+  loadingText(197, 89, "Done", loadingColour);
+  loadingText(40, 180, "Press any key to continue", brightColour);
+  present();
+  platform::readConsoleKey();
+  for (int s = 0; s <= 32; ++s) {
+    fadeToWhite(loadingPalette(), s, 32);
+    waitRetrace();
+  }
+}
+
+void programLoop() {
+  while (runMainMenu() == MenuResult::start) playMatch();
+}
+
+// A module left playing when the window was closed mid-menu or mid-round.
+void stopAnyMusic() {
+  if (playingModule() != 0) soundkit::stopModulePlay(playingModule());
+  if (loadedModule() != 0) soundkit::unloadModule(loadedModule());
+}
+
+int shutdown(const Progress& progress) {
+  if (progress.soundStarted) freeSoundEffects();
+  platform::setGraphicsMode();
+  std::memset(backBuffer().pixels, 0, frameBytes);
+  platform::setTextMode();
+  if (progress.configLoaded) {
+    putMatchOptions(matchOptions(), configRecord());
+    writeBackGameConfig(configRecord());
+  }
+  platform::printText(creditsText());
+  return 0;
+}
+
+// Text mode, the message, the sound kit down when it was started.
+int fatalExit(const Progress& progress, const char* message, int code) {
+  platform::setTextMode();
+  platform::printText(message);
+  if (progress.soundStarted) freeSoundEffects();
+  return code;
+}
+
+void resetProgram(int argc, const char* const* argv) {
+  matchOptions() = MatchOptions{};
+  configRecord() = GameConfig{};
+  hiddenOptions() = HiddenOptions{};
+  (void)argc;
+  (void)argv;
+  resetMenuMemory();
+}
+
+int runStages(Progress& progress, int argc, const char* const* argv) {
+  if (resetMouse() == 0) {
+    platform::setTextMode();
+    platform::printText("\nERROR: Mouse-driver needed.\n");
+    return 0;
+  }
+  loadEverything(progress);
+  if (!readGameConfigForGame(configRecord()))
+    return fatalExit(progress, "ZORBLATT.CFG not found - Run SETUP.EXE", 1);
+  progress.configLoaded = true;
+  takeConfiguration(configRecord());
+  buildLevelList(levelList());
+  buildMusicList();
+  hiddenOptions() = parseHiddenOptions(argc, argv);
+  pauseBuffer(); // the saved frame of a paused round, created here
+  leaveLoadingScreen();
+  programLoop();
+  return shutdown(progress);
+}
+
+} // namespace
+
+int runZorblatt(int argc, const char* const* argv) {
+  resetProgram(argc, argv);
+  Progress progress{};
+  try {
+    return runStages(progress, argc, argv);
+  } catch (const FatalExit& fatal) {
+    // A level without room: the configuration is not written.
+    return fatalExit(progress, fatal.message, fatal.exitCode);
+  } catch (const DataFileError& error) {
+    std::string message = std::string(error.what()) + "\n";
+    return fatalExit(progress, message.c_str(), 3);
+  } catch (const platform::QuitRequest&) {
+    // Closing the window is leaving the game.
+    restoreKeyboard();
+    if (progress.soundStarted) stopAnyMusic();
+    return shutdown(progress);
+  }
+}

@@ -1,0 +1,6 @@
+#include "frontend/program_state.h"
+
+LevelList& levelList() {
+  static LevelList list{};
+  return list;
+}
