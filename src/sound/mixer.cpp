@@ -29,16 +29,14 @@ void mixVoice(Voice& v, float* out, int frames) {
     const float b = index + 1 < v.length ? static_cast<float>(v.data[index + 1]) - 128.0f : 0.0f;
     const float frac = static_cast<float>(static_cast<std::uint32_t>(v.position)) * scale;
     float s = a + (b - a) * frac;
-    if (v.fadeLength > 0) {
-      s *= static_cast<float>(v.fadeFrames) / static_cast<float>(v.fadeLength);
-      if (--v.fadeFrames <= 0) {
-        silenceVoice(v);
-        return;
-      }
-    }
+    if (v.fadeLength > 0) s *= static_cast<float>(v.fadeFrames) / static_cast<float>(v.fadeLength);
     out[2 * f] += s * v.gainLeft;
     out[2 * f + 1] += s * v.gainRight;
     v.position += v.step;
+    if (v.fadeLength > 0 && --v.fadeFrames <= 0) {
+      silenceVoice(v);
+      return;
+    }
   }
 }
 

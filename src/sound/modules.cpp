@@ -103,6 +103,13 @@ bool setModuleVolume(PlayHandle play, int volume) {
   return true;
 }
 
+int moduleVolume(PlayHandle play) {
+  Mixer& m = mixer();
+  DeviceLock lock;
+  if (playingSlotOf(m, play) < 0) return -1;
+  return static_cast<int>(m.moduleTarget * 64.0f + 0.5f);
+}
+
 int moduleStatus(PlayHandle play) {
   Mixer& m = mixer();
   DeviceLock lock;

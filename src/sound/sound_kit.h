@@ -53,5 +53,6 @@ int deviceRate();                              // frames per second the mixer pr
 int deviceBufferFrames();                      // frames per device callback
 int lastEffectChannel();                       // effect channel of the latest start; -1 none
 SampleHandle effectChannelSample(int channel); // the sample a channel sounds; 0 silent
+int moduleVolume(PlayHandle play);             // 0..64 as last set; -1 when it does not play
 
 } // namespace soundkit
