@@ -27,10 +27,12 @@ std::uint8_t* screen() { return machine().screen; }
 
 void writeDac(std::uint8_t index, std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
   // The converter keeps six bits per component, as the VGA does.
-  std::uint8_t* entry = machine().dac + index * 3;
+  auto& m = machine();
+  std::uint8_t* entry = m.dac + index * 3;
   entry[0] = red & 63;
   entry[1] = green & 63;
   entry[2] = blue & 63;
+  if (m.logDac) m.dacLog.push_back(headless::DacWrite{m.retraces, index, entry[0], entry[1], entry[2]});
 }
 
 const std::uint8_t* dac() { return machine().dac; }
@@ -73,6 +75,8 @@ void printText(const char* text) { machine().out += text; }
 namespace headless {
 
 const std::string& capturedStdout() { return detail::machine().out; }
+void setDacWriteLogging(bool on) { detail::machine().logDac = on; }
+const std::vector<DacWrite>& dacWriteLog() { return detail::machine().dacLog; }
 bool inGraphicsMode() { return detail::machine().mode == detail::Mode::graphics; }
 bool inTextMode() { return detail::machine().mode == detail::Mode::text; }
 std::uint16_t cursorShape() { return detail::machine().cursorShape; }

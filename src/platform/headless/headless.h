@@ -67,6 +67,14 @@ void setVirtualTimeLimitMs(std::uint32_t limitMs); // 0 = no cap (default)
 void setIdleTimeLimitMs(std::uint32_t limitMs);
 
 // Captured output.
+// DAC writes in order, with the number of retrace waits done before each;
+// recorded only while logging is on (off after reset), for sequence tests.
+struct DacWrite {
+  std::uint64_t retrace;
+  std::uint8_t index, red, green, blue;
+};
+void setDacWriteLogging(bool on);
+const std::vector<DacWrite>& dacWriteLog();
 const std::string& capturedStdout();
 bool keyByteHandlerInstalled();
 // Neither mode holds on a fresh machine until the program sets one.

@@ -46,6 +46,8 @@ struct Machine {
   int cursorColumn = 0;
   int cursorRow = 0;
   std::string out;
+  bool logDac = false;
+  std::vector<DacWrite> dacLog;
 
   // Keyboard.
   platform::KeyByteHandler handler = nullptr;

@@ -11,15 +11,11 @@ namespace headless {
 bool saveScreenPng(const char* hostPath) {
   const auto& m = detail::machine();
   if (m.mode == detail::Mode::text) {
-#ifndef ZORB_TEXT_FONT_READY
-    return false;
-#else
     std::string error;
     if (!platform::loadConsoleFont(error)) return false;
     std::vector<std::uint8_t> rgb(static_cast<std::size_t>(platform::textPixelWidth) * platform::textPixelHeight * 3);
     platform::renderTextCells(m.cells, m.cursorShape, m.cursorColumn, m.cursorRow, true, rgb.data());
     return platform::writePng(hostPath, platform::textPixelWidth, platform::textPixelHeight, rgb.data());
-#endif
   }
   std::vector<std::uint8_t> rgb(static_cast<std::size_t>(platform::screenBytes) * 3);
   platform::screenToRgb(m.screen, m.dac, rgb.data());

@@ -1,0 +1,153 @@
+// DOS-style names: case-insensitive resolution, directory search, masks, replacement.
+#include "platform/files.h"
+#include "temp_dir.h"
+
+#include <dirent.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class FilesTest : public TempDirTest {
+protected:
+  void SetUp() override {
+    TempDirTest::SetUp();
+    makeFile("Levels/One.lvl");
+    makeFile("Levels/TWO.LVL");
+    makeFile("Levels/three.txt");
+    fs::create_directories("Levels/sub.LVL");
+    fs::create_symlink("One.lvl", "Levels/link.lvl");
+    fs::create_symlink("missing.lvl", "Levels/dangling.lvl");
+    makeFile("DATA/font5.fnt", "font");
+    makeFile("sounds/Menu1.mod");
+    makeFile("sounds/MENU22.S3M");
+    makeFile("sounds/game.mod");
+    fs::create_directories("Empty");
+  }
+};
+
+struct ResolveCase {
+  const char* dos;
+  const char* host;
+};
+
+TEST_F(FilesTest, ResolvesEachComponentIgnoringCase) {
+  const ResolveCase cases[] = {
+      {"LEVELS\\ONE.LVL", "Levels/One.lvl"},
+      {"levels/two.lvl", "Levels/TWO.LVL"},
+      {"data\\FONT5.FNT", "DATA/font5.fnt"},
+      {"DATA\\font5.fnt", "DATA/font5.fnt"},
+      {"SOUNDS\\menu1.MOD", "sounds/Menu1.mod"},
+      {"LEVELS\\\\ONE.LVL", "Levels/One.lvl"}, // doubled separator
+      {"DATA\\NEW.BIN", "DATA/NEW.BIN"},        // missing file keeps its spelling
+      {"NOPE\\Inner\\X.Y", "NOPE/Inner/X.Y"},   // missing directory too
+      {"ZORBLATT.CFG", "ZORBLATT.CFG"},
+      {"levels", "Levels"},
+  };
+  for (const ResolveCase& c : cases) EXPECT_EQ(platform::resolvePath(c.dos), c.host) << c.dos;
+}
+
+TEST_F(FilesTest, ExactSpellingWinsOverOtherCases) {
+  makeFile("Case.txt", "mixed");
+  makeFile("CASE.TXT", "upper");
+  EXPECT_EQ(platform::resolvePath("Case.txt"), "Case.txt");
+  EXPECT_EQ(platform::resolvePath("CASE.TXT"), "CASE.TXT");
+  // With no exact match the choice is stable: the first name in byte order.
+  EXPECT_EQ(platform::resolvePath("case.TXT"), "CASE.TXT");
+}
+
+TEST_F(FilesTest, OpenFileReadsThroughMixedCase) {
+  std::FILE* f = platform::openFile("Data\\Font5.Fnt", "rb");
+  ASSERT_NE(f, nullptr);
+  char buf[8] = {};
+  EXPECT_EQ(std::fread(buf, 1, sizeof buf, f), 4u);
+  std::fclose(f);
+  EXPECT_STREQ(buf, "font");
+  EXPECT_EQ(platform::openFile("DATA\\MISSING.FNT", "rb"), nullptr);
+}
+
+std::vector<std::string> sorted(std::vector<std::string> v) {
+  std::sort(v.begin(), v.end());
+  return v;
+}
+
+struct SearchCase {
+  const char* mask;
+  std::vector<std::string> names; // sorted
+};
+
+TEST_F(FilesTest, SearchListsOrdinaryFilesMatchingTheMask) {
+  const SearchCase cases[] = {
+      // sub.LVL is a directory and dangling.lvl points nowhere: neither is listed.
+      {"LEVELS\\*.LVL", {"One.lvl", "TWO.LVL", "link.lvl"}},
+      {"levels\\t?o.*", {"TWO.LVL"}},
+      {"Levels\\???.*", {"One.lvl", "TWO.LVL"}},
+      {"SOUNDS\\MENU*.MOD", {"Menu1.mod"}},
+      {"SOUNDS\\MENU*.S3M", {"MENU22.S3M"}},
+      {"SOUNDS\\*.XM", {}},
+      {"EMPTY\\*.LVL", {}},
+      {"MISSING\\*.LVL", {}},
+      {"*.LVL", {}},
+  };
+  for (const SearchCase& c : cases) EXPECT_EQ(sorted(platform::findFiles(c.mask)), c.names) << c.mask;
+}
+
+TEST_F(FilesTest, SearchKeepsTheFileSystemOrder) {
+  std::vector<std::string> expected;
+  DIR* d = opendir("Levels");
+  ASSERT_NE(d, nullptr);
+  while (const dirent* e = readdir(d)) {
+    const std::string name = e->d_name;
+    if (name == "One.lvl" || name == "TWO.LVL" || name == "link.lvl") expected.push_back(name);
+  }
+  closedir(d);
+  EXPECT_EQ(platform::findFiles("LEVELS\\*.LVL"), expected);
+}
+
+struct MaskCase {
+  const char* name;
+  const char* mask;
+  bool matches;
+};
+
+TEST(MatchesMask, StarAndQuestionMarkIgnoringCase) {
+  const MaskCase cases[] = {
+      {"MENU1.MOD", "MENU*.MOD", true},   {"menu.mod", "MENU*.MOD", true},
+      {"MENU1.S3M", "MENU*.MOD", false},  {"XMENU.MOD", "MENU*.MOD", false},
+      {"A.LVL", "?.LVL", true},           {"AB.LVL", "?.LVL", false},
+      {".LVL", "?.LVL", false},           {"x.lvl.bak", "*.LVL", false},
+      {"LVL", "*.LVL", false},            {"a.b.lvl", "*.LVL", true},
+      {"", "*", true},                    {"", "?", false},
+      {"abc", "a**c", true},              {"abcbc", "a*bc", true},
+      {"level.lvl", "LEVEL.LVL", true},   {"level.lv", "LEVEL.LVL", false},
+  };
+  for (const MaskCase& c : cases) EXPECT_EQ(platform::matchesMask(c.name, c.mask), c.matches) << c.name << " ~ " << c.mask;
+}
+
+TEST_F(FilesTest, ReplaceFileLeavesExactlyTheBytes) {
+  const std::string longer(200, 'L');
+  makeFile("zorblatt.cfg", longer);
+  const unsigned char bytes[] = {0, 1, 2, 0, 255, 13, 10, 26};
+  ASSERT_TRUE(platform::replaceFile("ZORBLATT.CFG", bytes, sizeof bytes));
+  // The existing file was replaced under its own spelling; nothing else is left.
+  EXPECT_EQ(readFile("zorblatt.cfg"), std::string(reinterpret_cast<const char*>(bytes), sizeof bytes));
+  EXPECT_FALSE(fs::exists("ZORBLATT.CFG"));
+  int entries = 0;
+  for (const auto& e : fs::directory_iterator(".")) entries += e.is_regular_file() ? 1 : 0;
+  EXPECT_EQ(entries, 1);
+}
+
+TEST_F(FilesTest, ReplaceFileCreatesAndEmpties) {
+  ASSERT_TRUE(platform::replaceFile("data\\new.bin", "abc", 3));
+  EXPECT_EQ(readFile("DATA/new.bin"), "abc");
+  ASSERT_TRUE(platform::replaceFile("DATA\\NEW.BIN", "", 0));
+  EXPECT_TRUE(fs::exists("DATA/new.bin"));
+  EXPECT_EQ(fs::file_size("DATA/new.bin"), 0u);
+  EXPECT_FALSE(platform::replaceFile("NOWHERE\\X.BIN", "abc", 3));
+}
+
+} // namespace
