@@ -1,0 +1,110 @@
+// The state of the SDL machine behind the platform declarations, shared by the
+// files of this backend. One thread uses it: the program's own.
+#pragma once
+#include "platform/display.h"
+#include "platform/keyboard_port.h"
+#include "platform/sdl/raster_bands.h"
+#include "platform/sdl/retrace_clock.h"
+
+#include <SDL.h>
+#include <cstdint>
+
+namespace platform::sdl {
+
+enum class Mode : std::uint8_t { none, graphics, text };
+
+constexpr int consoleCapacity = 32; // keystrokes, twice the DOS type-ahead buffer
+
+struct Keystroke {
+  std::uint8_t character; // 0 = extended key
+  std::uint8_t scan;
+};
+
+struct Machine {
+  // What the display shows.
+  Mode mode = Mode::none;
+  std::uint8_t screen[screenBytes] = {};
+  std::uint8_t dac[768] = {};
+  std::uint8_t cells[textBytes] = {};
+  std::uint16_t cursorShape = 0x0607;
+  int cursorColumn = 0;
+  int cursorRow = 0;
+  RasterBands raster = {};
+  std::int64_t frameStartNs = 0;
+
+  // The window.
+  bool videoReady = false;
+  SDL_Window* window = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  SDL_Texture* picture = nullptr;   // the mode's picture, one texel per pixel
+  SDL_Texture* prescaled = nullptr; // the picture enlarged by an integer factor
+  int pictureWidth = 0, pictureHeight = 0;
+  int prescaledWidth = 0, prescaledHeight = 0;
+  bool windowDirty = true; // the window needs drawing even if the picture is unchanged
+  bool cursorVisible = true;
+
+  // The last picture drawn, to skip redrawing an unchanged one.
+  Mode shownMode = Mode::none;
+  std::uint8_t shownScreen[screenBytes] = {};
+  std::uint8_t shownDac[768] = {};
+  std::uint8_t shownCells[textBytes] = {};
+  std::uint16_t shownCursor[3] = {};
+  bool shownBlink = false;
+  bool shownRasterFlat = true;
+
+  // Pacing.
+  bool clockStarted = false;
+  RetraceClock clock = {};
+  std::int64_t lastRefreshIndex = -1;
+  std::int64_t lastPollNs = 0;
+
+  // Keyboard.
+  KeyByteHandler handler = nullptr;
+  bool held[SDL_NUM_SCANCODES] = {};
+  bool swallowed[SDL_NUM_SCANCODES] = {}; // presses the window kept (Alt+Enter)
+  Keystroke console[consoleCapacity] = {};
+  int consoleHead = 0;
+  int consoleCount = 0;
+  bool pendingScan = false; // the second byte of an extended key is due
+  std::uint8_t pendingScanCode = 0;
+
+  // Mouse.
+  int minX = 0, maxX = 639, minY = 0, maxY = 199;
+  int driverX = 320, driverY = 100;
+  bool pointerMoved = false; // the pointer moved since the driver position was set
+  int pointerX = 0, pointerY = 0;
+  int warpX = -1, warpY = -1;
+  std::uint16_t buttons = 0;
+
+  bool quit = false;
+};
+
+Machine& machine();
+
+std::int64_t nowNs();
+void sleepUntilNs(std::int64_t deadlineNs);
+
+// Brings up SDL video and the window on the first mode switch; exits with a
+// message when no window can be made.
+void ensureWindow(Mode mode);
+// Draws the picture into the window (skipped when nothing changed).
+void refreshWindow(std::int64_t boundaryIndex);
+void toggleFullscreen();
+// The picture's rectangle in window coordinates.
+void windowRect(int& x, int& y, int& w, int& h);
+
+void ensureClock();
+// Handles every pending SDL event now.
+void processEvents();
+// Refreshes the window if a boundary has passed since the last refresh.
+void refreshIfDue();
+void throwIfQuit();
+
+// Event handlers of the keyboard and the mouse.
+void keyEvent(const SDL_KeyboardEvent& event);
+void textEvent(const SDL_TextInputEvent& event);
+void releaseAllKeys();
+void mouseMotionEvent(int x, int y);
+void mouseButtonEvent(std::uint8_t button, bool pressed);
+
+} // namespace platform::sdl

@@ -1,0 +1,109 @@
+// The event pump and the time base of the SDL machine.
+#include "platform/quit.h"
+#include "platform/sdl/machine.h"
+
+#include <cerrno>
+#include <ctime>
+
+namespace platform::sdl {
+
+Machine& machine() {
+  static Machine m;
+  return m;
+}
+
+std::int64_t nowNs() {
+  timespec ts{};
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<std::int64_t>(ts.tv_sec) * nanosPerSecond + ts.tv_nsec;
+}
+
+// An absolute sleep: the kernel wakes us at the deadline (within its timer
+// slack), with no busy waiting and no drift from repeated relative sleeps.
+void sleepUntilNs(std::int64_t deadlineNs) {
+  timespec ts{};
+  ts.tv_sec = static_cast<time_t>(deadlineNs / nanosPerSecond);
+  ts.tv_nsec = static_cast<long>(deadlineNs % nanosPerSecond);
+  while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &ts, nullptr) == EINTR) {
+  }
+}
+
+void ensureClock() {
+  Machine& m = machine();
+  if (m.clockStarted) return;
+  m.clock = startRetraceClock(nowNs());
+  m.clockStarted = true;
+  m.frameStartNs = m.clock.startNs;
+  m.lastRefreshIndex = -1;
+}
+
+void throwIfQuit() {
+  if (machine().quit) throw QuitRequest{};
+}
+
+void processEvents() {
+  Machine& m = machine();
+  if (!m.videoReady) return;
+  m.lastPollNs = nowNs();
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    switch (e.type) {
+    case SDL_QUIT:
+      m.quit = true;
+      break;
+    case SDL_WINDOWEVENT:
+      switch (e.window.event) {
+      case SDL_WINDOWEVENT_CLOSE:
+        m.quit = true;
+        break;
+      case SDL_WINDOWEVENT_FOCUS_LOST:
+        releaseAllKeys();
+        break;
+      case SDL_WINDOWEVENT_EXPOSED:
+      case SDL_WINDOWEVENT_SIZE_CHANGED:
+      case SDL_WINDOWEVENT_RESTORED:
+      case SDL_WINDOWEVENT_SHOWN:
+        m.windowDirty = true;
+        break;
+      case SDL_WINDOWEVENT_LEAVE:
+        SDL_ShowCursor(SDL_ENABLE);
+        m.cursorVisible = true;
+        break;
+      default:
+        break;
+      }
+      break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+      keyEvent(e.key);
+      break;
+    case SDL_TEXTINPUT:
+      textEvent(e.text);
+      break;
+    case SDL_MOUSEMOTION:
+      mouseMotionEvent(e.motion.x, e.motion.y);
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      mouseMotionEvent(e.button.x, e.button.y);
+      mouseButtonEvent(e.button.button, e.type == SDL_MOUSEBUTTONDOWN);
+      break;
+    default:
+      break;
+    }
+  }
+}
+
+void refreshIfDue() {
+  Machine& m = machine();
+  ensureClock();
+  const std::int64_t now = nowNs();
+  const std::int64_t index = boundaryIndexAt(m.clock, now);
+  if (index <= m.lastRefreshIndex) return;
+  m.lastRefreshIndex = index;
+  refreshWindow(index);
+  beginRasterFrame(m.raster, m.dac);
+  m.frameStartNs = nowNs();
+}
+
+} // namespace platform::sdl

@@ -1,0 +1,127 @@
+// Keys from SDL: set-1 bytes for an installed handler, otherwise the console input.
+#include "platform/keyboard_port.h"
+#include "platform/sdl/console_keys.h"
+#include "platform/sdl/machine.h"
+#include "platform/sdl/scancode_set1.h"
+
+namespace platform {
+namespace sdl {
+namespace {
+
+void sendBytes(SDL_Scancode scancode, bool pressed) {
+  Machine& m = machine();
+  if (m.handler == nullptr) return;
+  const KeyBytes bytes = set1Bytes(scancode, pressed);
+  for (int i = 0; i < bytes.count; ++i) m.handler(bytes.bytes[i]);
+}
+
+// A full buffer drops the key, as the PC's type-ahead buffer does.
+void pushKeystroke(std::uint8_t character, std::uint8_t scan) {
+  Machine& m = machine();
+  if (m.consoleCount == consoleCapacity) return;
+  m.console[(m.consoleHead + m.consoleCount) % consoleCapacity] = Keystroke{character, scan};
+  ++m.consoleCount;
+}
+
+bool isAltEnter(const SDL_KeyboardEvent& event) {
+  const SDL_Scancode sc = event.keysym.scancode;
+  return (sc == SDL_SCANCODE_RETURN || sc == SDL_SCANCODE_KP_ENTER) && (event.keysym.mod & KMOD_ALT) != 0;
+}
+
+} // namespace
+
+void keyEvent(const SDL_KeyboardEvent& event) {
+  Machine& m = machine();
+  const SDL_Scancode sc = event.keysym.scancode;
+  if (sc < 0 || sc >= SDL_NUM_SCANCODES) return;
+  const bool pressed = event.type == SDL_KEYDOWN;
+  if (pressed) {
+    if (m.swallowed[sc]) return; // auto-repeat of Alt+Enter
+    if (isAltEnter(event)) {
+      m.swallowed[sc] = true;
+      toggleFullscreen();
+      return;
+    }
+    m.held[sc] = true;
+    if (m.handler != nullptr) {
+      sendBytes(sc, true);
+      return;
+    }
+    const ConsoleKey key = consoleKeyOf(sc, (event.keysym.mod & KMOD_NUM) != 0);
+    if (key.present) pushKeystroke(key.character, key.scan);
+    return;
+  }
+  if (m.swallowed[sc]) {
+    m.swallowed[sc] = false;
+    return;
+  }
+  if (!m.held[sc]) return;
+  m.held[sc] = false;
+  sendBytes(sc, false);
+}
+
+void textEvent(const SDL_TextInputEvent& event) {
+  Machine& m = machine();
+  if (m.handler != nullptr) return;
+  std::uint8_t codes[sizeof event.text];
+  const int count = utf8ToConsoleCodes(event.text, codes, static_cast<int>(sizeof codes));
+  for (int i = 0; i < count; ++i) pushKeystroke(codes[i], 0);
+}
+
+// A key let go while another window had the keyboard would otherwise stay held.
+void releaseAllKeys() {
+  Machine& m = machine();
+  for (int sc = 0; sc < SDL_NUM_SCANCODES; ++sc) {
+    m.swallowed[sc] = false;
+    if (!m.held[sc]) continue;
+    m.held[sc] = false;
+    sendBytes(static_cast<SDL_Scancode>(sc), false);
+  }
+}
+
+} // namespace sdl
+
+void installKeyByteHandler(KeyByteHandler handler) { sdl::machine().handler = handler; }
+
+void removeKeyByteHandler() { sdl::machine().handler = nullptr; }
+
+bool consoleKeyWaiting() {
+  sdl::Machine& m = sdl::machine();
+  if (sdl::nowNs() - m.lastPollNs >= 1000000) sdl::processEvents();
+  return m.pendingScan || m.consoleCount > 0;
+}
+
+std::uint8_t readConsoleKey() {
+  sdl::Machine& m = sdl::machine();
+  sdl::ensureClock();
+  for (;;) {
+    sdl::processEvents();
+    sdl::throwIfQuit();
+    sdl::refreshIfDue();
+    if (m.pendingScan) {
+      m.pendingScan = false;
+      return m.pendingScanCode;
+    }
+    if (m.consoleCount > 0) {
+      const sdl::Keystroke key = m.console[m.consoleHead];
+      m.consoleHead = (m.consoleHead + 1) % sdl::consoleCapacity;
+      --m.consoleCount;
+      if (key.character == 0) {
+        m.pendingScan = true;
+        m.pendingScanCode = key.scan;
+      }
+      return key.character;
+    }
+    // Sleep until an event comes or the next refresh is due.
+    const std::int64_t now = sdl::nowNs();
+    const std::int64_t next = sdl::boundaryTime(m.clock, sdl::boundaryIndexAt(m.clock, now) + 1);
+    const int waitMs = static_cast<int>((next - now) / 1000000) + 1;
+    if (m.videoReady) {
+      SDL_WaitEventTimeout(nullptr, waitMs);
+    } else {
+      sdl::sleepUntilNs(next);
+    }
+  }
+}
+
+} // namespace platform
