@@ -145,6 +145,9 @@ TEST_F(HeadlessInput, ClosingTheWindowMakesBlockingCallsThrowQuit) {
   EXPECT_THROW(platform::delay(1), platform::QuitRequest);
   EXPECT_THROW(platform::readConsoleKey(), platform::QuitRequest);
   EXPECT_THROW(platform::pumpEvents(), platform::QuitRequest);
+  // Polls do not block, so they report rather than throw.
+  EXPECT_NO_THROW(platform::consoleKeyWaiting());
+  EXPECT_NO_THROW(platform::mouseDriverRead());
 }
 
 TEST_F(HeadlessInput, ConsoleReadBlocksUntilTheWindowCloses) {

@@ -2,6 +2,7 @@
 #include "platform/display.h"
 
 #include "platform/headless/machine.h"
+#include "platform/quit.h"
 
 #include <cstring>
 
@@ -47,7 +48,10 @@ void waitVerticalRetrace() {
   headless::detail::pump();
 }
 
-void pumpEvents() { headless::detail::spinPump("an event pump", headless::detail::pump()); }
+void pumpEvents() {
+  headless::detail::spinPump("an event pump", headless::detail::pump());
+  if (headless::detail::machine().quit) throw QuitRequest{};
+}
 
 std::uint8_t* textCells() { return machine().cells; }
 

@@ -15,7 +15,7 @@ void removeKeyByteHandler() { machine().handler = nullptr; }
 
 bool consoleKeyWaiting() {
   auto& m = machine();
-  const bool delivered = headless::detail::pump();
+  const bool delivered = headless::detail::deliverDue();
   const bool waiting = !m.typeAhead.empty();
   headless::detail::inputPoll("polled for a console key", delivered || waiting);
   return waiting || !m.typeAhead.empty();

@@ -74,7 +74,7 @@ void deliver(Machine& m, const Event& e) {
 
 } // namespace
 
-bool pump() {
+bool deliverDue() {
   Machine& m = machine();
   bool delivered = false;
   const std::uint32_t now = nowMsOf(m);
@@ -85,7 +85,12 @@ bool pump() {
     delivered = true;
     m.lastDeliveryUnits = m.units;
   }
-  if (m.quit) throw platform::QuitRequest{};
+  return delivered;
+}
+
+bool pump() {
+  const bool delivered = deliverDue();
+  if (machine().quit) throw platform::QuitRequest{};
   return delivered;
 }
 
@@ -117,7 +122,7 @@ bool spinPump(const char* what, bool found) {
   m.spinPolls = 0;
   advanceTo(m.units + unitsPerMs, what);
   m.lastSpinUnits = m.units;
-  return pump();
+  return deliverDue();
 }
 
 void inputPoll(const char* what, bool found) {

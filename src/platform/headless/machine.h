@@ -84,7 +84,9 @@ std::recursive_mutex& audioMutex();
 std::uint32_t nowMsOf(const Machine& m);
 
 // Delivers every script event whose time has come. Returns true when at least
-// one was delivered. Throws platform::QuitRequest once the window was closed.
+// one was delivered.
+bool deliverDue();
+// The same at a blocking call: throws platform::QuitRequest once the window was closed.
 bool pump();
 
 // Moves the clock to `units` (never backwards), honouring the time cap.
@@ -98,7 +100,8 @@ bool scriptDone();
 // is used up, the third empty poll at a later time than the one before throws
 // ScriptExhausted naming `what`.
 void inputPoll(const char* what, bool found);
-// An event pump outside input polls: only the busy-loop rule applies.
+// An event pump outside input polls: only the busy-loop rule applies. Polls
+// never throw QuitRequest; only blocking calls do.
 // Returns whether anything was delivered, now or by the time that passed.
 bool spinPump(const char* what, bool found);
 
