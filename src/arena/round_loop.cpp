@@ -12,6 +12,7 @@
 #include "input/key_table.h"
 #include "presentation/arena_drawing.h"
 #include "presentation/frame_buffer.h"
+#include "platform/display.h"
 
 namespace {
 
@@ -67,6 +68,8 @@ void runFrame(RoundState& state) {
   }
   updateShots(state);
   drawStatusLine(state);
+  // Without the retrace wait nothing else would hand the window its events (keys, close).
+  if (state.hurry && state.frame % 8 == 0) platform::pumpEvents();
   presentFrame(backBuffer(), state, !state.hurry, true);
   ++state.frame;
 }

@@ -50,20 +50,29 @@ void drawStatistics(const RoundState& state) {
   }
 }
 
+ClockReading clockReading(const RoundState& state) {
+  const std::int32_t remaining = state.roundMinutes * framesPerMinute - state.frame;
+  ClockReading c{};
+  c.minutes = remaining / framesPerMinute;
+  c.seconds = (remaining / framesPerSecond) % 60;
+  c.lastTenSeconds = !(c.minutes > 0 || c.seconds >= 10);
+  const std::int32_t phase = state.frame % framesPerSecond;
+  c.visible = !c.lastTenSeconds || phase < 35;
+  c.tick = c.lastTenSeconds && phase == 0;
+  return c;
+}
+
 void drawClock(const RoundState& state) {
   FrameBuffer& fb = backBuffer();
-  const std::int32_t remaining = state.roundMinutes * framesPerMinute - state.frame;
-  const std::int32_t minutes = remaining / framesPerMinute;
-  const std::int32_t seconds = (remaining / framesPerSecond) % 60;
-  if (minutes > 0 || seconds >= 10) {
-    drawNumber(fb, 158 - numberWidth(minutes), 1, minutes, 15);
+  const ClockReading c = clockReading(state);
+  if (!c.lastTenSeconds) {
+    drawNumber(fb, 158 - numberWidth(c.minutes), 1, c.minutes, 15);
     drawText(fb, 158, 1, ":", 15);
-    drawNumber2(fb, 160, 1, seconds, 15);
+    drawNumber2(fb, 160, 1, c.seconds, 15);
     return;
   }
-  const std::int32_t phase = state.frame % framesPerSecond;
-  if (phase < 35) drawNumber(fb, 158, 1, seconds, 15);
-  if (phase == 0) playEffect(SoundEffect::tick);
+  if (c.visible) drawNumber(fb, 158, 1, c.seconds, 15);
+  if (c.tick) playEffect(SoundEffect::tick);
 }
 
 void drawStatusLine(const RoundState& state) {

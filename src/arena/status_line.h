@@ -1,6 +1,16 @@
 // The top eight pixel rows: border repaint, statistics and the clock.
 #pragma once
+#include <cstdint>
 #include "arena/round_state.h"
+
+// What the clock shows in the current frame.
+struct ClockReading {
+  std::int32_t minutes, seconds;
+  bool lastTenSeconds; // only the bare seconds, blinking
+  bool visible;        // false in the dark half of a blinking second
+  bool tick;           // "tick" sounds in this frame
+};
+ClockReading clockReading(const RoundState& state);
 
 void repaintStatusLine();
 void drawStatistics(const RoundState& state);

@@ -1,0 +1,77 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+
+#include "arena/explosion.h"
+#include "assets/graphics.h"
+#include "platform/display.h"
+#include "platform/headless/headless.h"
+#include "round_fixture.h"
+
+using namespace fixture;
+
+class ExplosionTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    resetMachine(31);
+    s = makeRound(2);
+    Palette& pal = currentPalette();
+    for (int i = 0; i < 768; ++i) pal.rgb[i] = static_cast<std::uint8_t>(i % 64);
+    pal.eightBit = false;
+  }
+  std::unique_ptr<RoundState> s;
+  ExplosionPieces pieces;
+};
+
+TEST_F(ExplosionTest, PiecesFlyAwayFromTheExploderAndStayFinite) {
+  // x = 8 * 10 + 5 and y = 8 * 10 + 5 make ox + 1 and oy + 1 exactly 0 for column and row 10.
+  const float spots[][2] = {{85.0f, 85.0f}, {84.0f, 84.0f}, {300.5f, 12.25f}};
+  for (const auto& spot : spots) {
+    s->bombState = 1;
+    placeUfo(*s, 0, spot[0], spot[1]);
+    setupExplosion(*s, pieces);
+    for (int i = 0; i < explosionPieces; ++i) {
+      ASSERT_TRUE(std::isfinite(pieces.pieceDx[i]) && std::isfinite(pieces.pieceDy[i])) << i;
+      const float ox = pieces.pieceX[i] - (spot[0] - 4.0f);
+      // Outward at nearly 3 (summed), plus a push of at most 49 / 30 in the same direction.
+      if (ox > 0.0f) {
+        ASSERT_GE(pieces.pieceDx[i], 0.0f);
+      }
+      if (ox < -1.0f) {
+        ASSERT_LE(pieces.pieceDx[i], 0.0f);
+      }
+      ASSERT_LE(std::fabs(pieces.pieceDx[i]), 3.0f + 49.0f / 30.0f + 1e-4f);
+    }
+  }
+  // The piece at the very centre: no outward part, only a positive push.
+  placeUfo(*s, 0, 84.0f, 84.0f);
+  setupExplosion(*s, pieces);
+  const int centre = 10 * mapColumns + 10;
+  EXPECT_GE(pieces.pieceDx[centre], 0.0f);
+  EXPECT_GE(pieces.pieceDy[centre], 0.0f);
+  EXPECT_EQ(pieces.pieceCode[0], 69);
+}
+
+TEST_F(ExplosionTest, ExplosionFadesToWhiteIn65FramesAroundTheBombsReceiver) {
+  s->bombState = 5; // on its way to player 2: player 2 explodes
+  const std::uint64_t before = headless::retraceCount();
+  const int mark = effectStartCount();
+  explodeArena(*s);
+  EXPECT_EQ(headless::retraceCount() - before, 65u);
+  EXPECT_EQ(effectsSince(mark)[0], SoundEffect::bigexp);
+  const std::uint8_t* dac = platform::dac();
+  for (int i = 0; i < 768; ++i) ASSERT_EQ(dac[i], 63) << i;
+}
+
+TEST_F(ExplosionTest, WhiteFlashRedrawsTheMapTurnedAndRestoresThePalette) {
+  std::memset(backBuffer().pixels, 0, frameBytes);
+  const std::uint64_t before = headless::retraceCount();
+  whiteFlash(*s, true);
+  EXPECT_EQ(headless::retraceCount() - before, 34u);
+  const std::uint8_t* dac = platform::dac();
+  for (int i = 0; i < 768; ++i) ASSERT_EQ(dac[i], currentPalette().rgb[i]) << i;
+  // The top-left pixel of tile 69 (the corner) lands at the last byte.
+  EXPECT_EQ(backBuffer().pixels[frameBytes - 1], tileSet().pixels[69 * 64]);
+  EXPECT_EQ(backBuffer().pixels[0], tileSet().pixels[71 * 64 + 63]);
+}

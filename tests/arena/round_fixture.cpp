@@ -1,0 +1,128 @@
+#include "round_fixture.h"
+
+#include <cstring>
+
+#include "arena/random.h"
+#include "assets/graphics.h"
+#include "input/key_table.h"
+#include "platform/headless/headless.h"
+#include "platform/png_writer.h"
+
+namespace fixture {
+
+namespace {
+
+bool spriteTile(int t) { return t == 80 || t == 81 || (t >= 96 && t <= 103); }
+
+void writeRing(TileMap& map) {
+  for (int c = 0; c < mapColumns; ++c) {
+    map.tiles[c] = 66;
+    map.tiles[(mapRows - 1) * mapColumns + c] = 64;
+  }
+  for (int r = 0; r < mapRows; ++r) {
+    map.tiles[r * mapColumns] = 65;
+    map.tiles[r * mapColumns + mapColumns - 1] = 67;
+  }
+  map.tiles[0] = 69;
+  map.tiles[mapColumns - 1] = 70;
+  map.tiles[(mapRows - 1) * mapColumns] = 68;
+  map.tiles[mapRows * mapColumns - 1] = 71;
+}
+
+} // namespace
+
+void fillGraphics() {
+  TileSet& tiles = tileSet();
+  for (int t = 0; t < tileCount; ++t) {
+    for (int k = 0; k < 64; ++k) {
+      const int r = k / 8, c = k % 8;
+      std::uint8_t v = static_cast<std::uint8_t>((t * 7 + k) % 251 + 1);
+      if (spriteTile(t) && !(r >= 2 && r < 6 && c >= 2 && c < 6)) v = 0;
+      tiles.pixels[t * 64 + k] = v;
+    }
+  }
+  UfoSprites& sprites = ufoSprites();
+  for (int i = 0; i < ufoSpriteCount; ++i) {
+    for (int l = 0; l < 128; ++l) {
+      const int m = l / 16;
+      sprites.pixels[i][l] = m >= 2 && m < 6 ? static_cast<std::uint8_t>(200 + i) : 0;
+    }
+  }
+}
+
+void resetMachine(std::uint32_t seed) {
+  headless::reset();
+  setRandomSeed(seed);
+  clearKeyTable();
+  fillGraphics();
+  std::memset(backBuffer().pixels, 0, frameBytes);
+}
+
+RoundSetup defaultSetup(int players) {
+  RoundSetup s{};
+  s.numPlayers = static_cast<std::uint8_t>(players);
+  s.weapons = true;
+  s.boxesOn = true;
+  s.roundMinutes = 1;
+  for (int p = 0; p < maxPlayers; ++p) {
+    for (int k = 0; k < 5; ++k) s.keys[p][k] = playerKeys[p][k];
+  }
+  return s;
+}
+
+std::unique_ptr<RoundState> makeRound(const RoundSetup& setup) {
+  auto state = std::make_unique<RoundState>();
+  std::memset(state.get(), 0, sizeof(RoundState));
+  writeRing(state->map);
+  for (int r = 1; r < mapRows - 1; ++r) {
+    for (int c = 1; c < mapColumns - 1; ++c) {
+      const TileSpot spot{static_cast<std::uint8_t>(c), static_cast<std::uint8_t>(r)};
+      state->boxSpots.spots[state->boxSpots.count++] = spot;
+      state->teleportTargets.spots[state->teleportTargets.count++] = spot;
+    }
+  }
+  const int starts[maxPlayers][2] = {{5, 5}, {34, 19}, {5, 19}};
+  for (int p = 0; p < maxPlayers; ++p) {
+    state->ufos[p].x = static_cast<float>(8 * starts[p][0] + 4);
+    state->ufos[p].y = static_cast<float>(8 * starts[p][1] + 4);
+  }
+  state->bombState = 4;
+  setupRound(*state, setup);
+  return state;
+}
+
+std::unique_ptr<RoundState> makeRound(int players) { return makeRound(defaultSetup(players)); }
+
+void setTile(RoundState& state, int col, int row, std::uint8_t code) { state.map.tiles[row * mapColumns + col] = code; }
+
+void placeUfo(RoundState& state, int player, float x, float y) {
+  UfoState& u = state.ufos[player];
+  u.x = u.prevX = u.nextX = x;
+  u.y = u.prevY = u.nextY = y;
+}
+
+void holdCode(std::uint8_t code, bool down) { keyTable().down[code & 127].store(down ? 1 : 0); }
+
+void hold(int player, Key key, bool down) { holdCode(playerKeys[player][key], down); }
+
+std::vector<SoundEffect> effectsSince(int mark) {
+  std::vector<SoundEffect> out;
+  for (int i = mark; i < effectStartCount(); ++i) out.push_back(effectStartedAt(i));
+  return out;
+}
+
+int countEffect(int mark, SoundEffect effect) {
+  int n = 0;
+  for (SoundEffect e : effectsSince(mark)) n += e == effect;
+  return n;
+}
+
+bool saveFramePng(const char* path) {
+  static std::uint8_t rgb[frameBytes * 3];
+  std::uint8_t dac[768];
+  for (int i = 0; i < 768; ++i) dac[i] = static_cast<std::uint8_t>((i * 5) % 64);
+  platform::screenToRgb(backBuffer().pixels, dac, rgb);
+  return platform::writePng(path, frameWidth, frameHeight, rgb);
+}
+
+} // namespace fixture

@@ -1,0 +1,222 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <random>
+
+#include "arena/pause.h"
+#include "arena/random.h"
+#include "arena/round_loop.h"
+#include "arena/status_line.h"
+#include "assets/graphics.h"
+#include "frontend/music.h"
+#include "input/key_table.h"
+#include "platform/headless/headless.h"
+#include "round_fixture.h"
+
+using namespace fixture;
+
+class RoundLoopTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    resetMachine(23);
+    headless::setVirtualTimeLimitMs(60000);
+  }
+  void TearDown() override {
+    restoreKeyboard();
+    musicList().gameCount = 0;
+  }
+};
+
+TEST_F(RoundLoopTest, ClockCountsDownAndBlinksTheLastTenSeconds) {
+  const struct {
+    int frame;
+    int minutes, seconds;
+    bool lastTen, visible, tick;
+  } cases[] = {
+      {0, 1, 0, false, true, false},     {1, 0, 59, false, true, false},   {3500, 0, 10, false, true, false},
+      {3501, 0, 9, true, true, false},   {3534, 0, 9, true, true, false},  {3535, 0, 9, true, false, false},
+      {3569, 0, 9, true, false, false},  {3570, 0, 9, true, true, true},   {3571, 0, 8, true, true, false},
+      {4130, 0, 1, true, true, true},    {4199, 0, 0, true, false, false},
+  };
+  auto s = makeRound(2);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.frame);
+    s->frame = c.frame;
+    const ClockReading r = clockReading(*s);
+    EXPECT_EQ(r.minutes, c.minutes);
+    EXPECT_EQ(r.seconds, c.seconds);
+    EXPECT_EQ(r.lastTenSeconds, c.lastTen);
+    EXPECT_EQ(r.visible, c.visible);
+    EXPECT_EQ(r.tick, c.tick);
+  }
+}
+
+TEST_F(RoundLoopTest, AOneMinuteRoundRuns4200FramesAndTicksNineTimes) {
+  RoundSetup setup = defaultSetup(2);
+  setup.hurry = true;
+  auto s = makeRound(setup);
+  const int mark = effectStartCount();
+  runRound(*s);
+  EXPECT_EQ(s->frame, 4200);
+  EXPECT_EQ(countEffect(mark, SoundEffect::tick), 9);
+}
+
+TEST_F(RoundLoopTest, HurryStillCountsFramesButWaitsForNoRetrace) {
+  for (bool hurry : {false, true}) {
+    RoundSetup setup = defaultSetup(2);
+    setup.hurry = hurry;
+    setup.boxesOn = false;
+    auto s = makeRound(setup);
+    const std::uint64_t before = headless::retraceCount();
+    for (int f = 0; f < 100; ++f) runFrame(*s);
+    EXPECT_EQ(s->frame, 100);
+    EXPECT_EQ(headless::retraceCount() - before, hurry ? 0u : 100u);
+  }
+}
+
+TEST_F(RoundLoopTest, EscBeforeTheFirstPassEndsTheRoundAtOnce) {
+  auto s = makeRound(2);
+  holdCode(escapeKey);
+  runRound(*s);
+  EXPECT_EQ(s->frame, 0);
+}
+
+class PauseTest : public RoundLoopTest {
+protected:
+  void SetUp() override {
+    RoundLoopTest::SetUp();
+    s = makeRound(2);
+    for (int i = 0; i < frameBytes; ++i) backBuffer().pixels[i] = static_cast<std::uint8_t>(i * 13 % 251);
+    std::memcpy(picture, backBuffer().pixels, frameBytes);
+    installKeyboard();
+    holdCode(pauseKey); // P goes down in this frame
+  }
+  std::unique_ptr<RoundState> s;
+  std::uint8_t picture[frameBytes];
+};
+
+TEST_F(PauseTest, HoldingPThroughThePauseDoesNotEndIt) {
+  headless::setVirtualTimeLimitMs(3000);
+  EXPECT_THROW(checkPause(*s), headless::ScriptExhausted);
+}
+
+TEST_F(PauseTest, ReleasingAndPressingPAgainEndsItAndRestoresThePicture) {
+  headless::keyRelease(200, pauseKey);
+  headless::keyPress(400, pauseKey);
+  const std::uint32_t seed = randomSeed();
+  checkPause(*s);
+  EXPECT_TRUE(s->pauseLatch);
+  EXPECT_GE(headless::nowMs(), 400u);
+  EXPECT_NE(randomSeed(), seed) << "the shuffle draws";
+  EXPECT_EQ(std::memcmp(backBuffer().pixels, picture, frameBytes), 0);
+  EXPECT_EQ(std::memcmp(pauseBuffer().pixels, picture, frameBytes), 0);
+  // Still held: no new pause until P has been released.
+  const std::uint64_t retraces = headless::retraceCount();
+  checkPause(*s);
+  EXPECT_EQ(headless::retraceCount(), retraces);
+  holdCode(pauseKey, false);
+  checkPause(*s);
+  EXPECT_FALSE(s->pauseLatch);
+}
+
+TEST_F(PauseTest, EscEndsThePauseAndTheRoundAtTheNextPass) {
+  headless::keyPress(300, escapeKey);
+  checkPause(*s);
+  EXPECT_TRUE(keyDown(escapeKey));
+  EXPECT_TRUE(roundOver(*s));
+  EXPECT_EQ(std::memcmp(backBuffer().pixels, picture, frameBytes), 0);
+}
+
+TEST_F(PauseTest, RoundMusicFadesOutAndBackIn) {
+  musicList().gameCount = 1;
+  headless::keyRelease(600, pauseKey);
+  headless::keyPress(800, pauseKey);
+  const std::uint64_t before = headless::retraceCount();
+  checkPause(*s);
+  const std::uint64_t withMusic = headless::retraceCount() - before;
+  // 33 retraces down, 33 up, and shuffle steps of 8 in between.
+  EXPECT_EQ((withMusic - 66) % 8, 0u);
+  EXPECT_GE(withMusic, 66u + 8u);
+}
+
+TEST_F(PauseTest, ShuffleStepMovesOneStripByATileWithWrapAround) {
+  restoreKeyboard();
+  for (int trial = 0; trial < 20; ++trial) {
+    std::memcpy(backBuffer().pixels, picture, frameBytes);
+    const std::uint32_t seed = randomSeed();
+    const std::int32_t r1 = nextRandom(), r2 = nextRandom(), r3 = nextRandom();
+    setRandomSeed(seed);
+    shuffleStep(*s);
+    const std::uint8_t* now = backBuffer().pixels;
+    for (int y = 0; y < frameHeight; ++y) {
+      for (int x = 0; x < frameWidth; ++x) {
+        int sx = x, sy = y;
+        if (r1 % 2 == 0) {
+          const int dir = 2 * (r3 % 2) - 1;
+          if (x / 8 == r2 % 40) sy = (y - 8 * dir + frameHeight) % frameHeight;
+        } else {
+          const int dir = 2 * (r2 % 2) - 1;
+          if (y / 8 == r3 % 25) sx = (x - 8 * dir + frameWidth) % frameWidth;
+        }
+        ASSERT_EQ(now[y * frameWidth + x], picture[sy * frameWidth + sx]) << x << "," << y;
+      }
+    }
+  }
+}
+
+// Long rounds with random keys: the bomb invariant, the held-time sum, UFOs inside the grid.
+TEST_F(RoundLoopTest, InvariantsHoldOverLongRandomRounds) {
+  for (std::uint32_t seed : {1u, 2u, 3u}) {
+    SCOPED_TRACE(seed);
+    resetMachine(seed);
+    RoundSetup setup = defaultSetup(3);
+    setup.hurry = setup.machinegun = setup.showRedThing = setup.lotsOfBoxes = setup.statistics = true;
+    setup.roundMinutes = 5;
+    auto s = makeRound(setup);
+    for (int c = 8; c < 32; ++c) setTile(*s, c, 12, 1 + c);
+    for (int r = 3; r < 10; ++r) setTile(*s, 20, r, 130);
+    const Teleporter tps[] = {{1, 3, 3}, {3, 36, 3}, {6, 20, 20}, {2, 30, 15}};
+    for (const Teleporter& t : tps) {
+      s->teleporters[s->teleporterCount++] = t;
+      s->pairedCount += t.kind <= 4;
+    }
+    std::mt19937 keys(seed);
+    for (int f = 0; f < 21000; ++f) {
+      if (f % 5 == 0) {
+        for (int p = 0; p < 3; ++p) {
+          for (int k = 0; k < 5; ++k) holdCode(playerKeys[p][k], keys() % 3 == 0);
+        }
+      }
+      runFrame(*s);
+      ASSERT_TRUE((s->bombState >= 1 && s->bombState <= 3) || (s->bombState >= 4 && s->bombState <= 6)) << f;
+      int sum = 0;
+      for (int p = 0; p < 3; ++p) {
+        sum += s->ufos[p].heldFrames;
+        ASSERT_GE(s->ufos[p].x, 0.0f);
+        ASSERT_LT(s->ufos[p].x, 320.0f);
+        ASSERT_GE(s->ufos[p].y, 0.0f);
+        ASSERT_LT(s->ufos[p].y, 200.0f);
+      }
+      ASSERT_EQ(sum, s->totalHeldFrames);
+      ASSERT_LE(s->boxCount, maxBoxes);
+    }
+  }
+}
+
+TEST_F(RoundLoopTest, TwoPlayerRoundsNeverTouchTheThirdRecord) {
+  RoundSetup setup = defaultSetup(2);
+  setup.hurry = true;
+  setup.lotsOfBoxes = true;
+  auto s = makeRound(setup);
+  const UfoState third = s->ufos[2];
+  std::mt19937 keys(9);
+  for (int f = 0; f < 3000; ++f) {
+    for (int k = 0; k < 5; ++k) {
+      holdCode(playerKeys[0][k], keys() % 2 == 0);
+      holdCode(playerKeys[2][k], keys() % 2 == 0);
+    }
+    runFrame(*s);
+    ASSERT_LE(s->bombState, 5);
+  }
+  EXPECT_EQ(std::memcmp(&third, &s->ufos[2], sizeof third), 0);
+}
