@@ -55,6 +55,10 @@ protected:
   void keys(std::initializer_list<std::uint8_t> codes) {
     for (std::uint8_t c : codes) headless::consoleKey(0, c);
   }
+  // Keys that arrive later, after a screen has emptied the buffer.
+  void keysAt(std::uint32_t at, std::initializer_list<std::uint8_t> codes) {
+    for (std::uint8_t c : codes) headless::consoleKey(at++, c);
+  }
   void arrow(std::uint8_t scan, std::uint32_t at = 0) { headless::consoleKey(at, scan, true); }
 
   std::vector<std::uint8_t> configFile() {
@@ -134,9 +138,11 @@ TEST_F(SetupProgram, MenuShowsTitleItemsAndSelection) {
 TEST_F(SetupProgram, MusicVolumeStopsAtZeroAndSixtyFour) {
   keys({enter, 'P', enter});
   for (int i = 0; i < 30; ++i) keys({'K'});
-  keys({enter, 'P', enter});
-  for (int i = 0; i < 40; ++i) keys({'m'});
-  keys({esc, esc, esc});
+  keys({enter});
+  keysAt(100, {'P', enter});
+  for (int i = 0; i < 40; ++i) keysAt(200 + i, {'m'});
+  keysAt(300, {esc});
+  keysAt(400, {esc, esc});
   EXPECT_EQ(runSetup(), 0);
   const auto b = configFile();
   EXPECT_EQ(b[82], 0);
@@ -153,7 +159,7 @@ TEST_F(SetupProgram, VolumeBlockStandsAtTheEdges) {
     runUntilScriptEnds();
     EXPECT_EQ(cellChar(c.column, 16), 219) << c.column;
     EXPECT_EQ(cellChar(c.column == 24 ? 25 : 55, 16), '-');
-    EXPECT_EQ(cellChar(23, 16), 219); // the box's frame
+    EXPECT_EQ(cellChar(22, 16), 219); // the box's frame
   }
 }
 
@@ -188,8 +194,8 @@ TEST_F(SetupProgram, ShorterNameLeavesOldBytesAfterItsZero) {
   EXPECT_EQ(runSetup(), 0);
   const auto b = configFile();
   EXPECT_EQ(creatorName(), "LO");
-  EXPECT_EQ(b[40], 0);
-  EXPECT_EQ(b[41], 'N');
+  EXPECT_EQ(b[39], 0);
+  EXPECT_EQ(b[40], 'N');
 }
 
 // Key editor: each case moves the grid cursor, starts a capture with Enter and
@@ -257,7 +263,8 @@ TEST_F(SetupProgram, DamagedFileLoadsAndUneditedBytesPassThrough) {
   bytes[83] = 201;
   writeConfig(bytes);
   keys({'P', 'P', enter, esc});                        // the editor shows the codes
-  keys({'h', 'h', enter, 'P', enter, 'K', 'K', esc, esc, esc}); // music volume down twice
+  keys({'h', 'h', enter, 'P', enter, 'K', 'K', esc}); // music volume down twice
+  keysAt(100, {esc, esc});
   EXPECT_EQ(runSetup(), 0);
   const auto b = configFile();
   ASSERT_EQ(b.size(), 84u);

@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets with clang and runs each for a bounded time on
+# seeds made from the generated game data. A crash fails the run.
+# Usage: scripts/fuzz.sh [seconds per target] (default 20)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds="${1:-${FUZZ_SECONDS:-20}}"
+jobs="$(nproc 2>/dev/null || echo 2)"
+game="build/game"
+[ -d "$game/DATA" ] || { echo "fuzz: $game has no data; build first (scripts/build.sh)"; exit 1; }
+
+CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DZORB_FUZZ=ON -DZORB_TESTS=OFF -DZORB_BENCH=OFF >/dev/null
+cmake --build build-fuzz --target fuzzers -j "$jobs"
+
+seeds="build-fuzz/seeds"
+rm -rf "$seeds"
+mkdir -p "$seeds"
+seed() { # seed TARGET FILE...
+  mkdir -p "$seeds/$1"
+  shift_target="$1"; shift
+  for f in "$@"; do [ -f "$f" ] && cp "$f" "$seeds/$shift_target/"; done
+  return 0
+}
+seed archive_fuzz "$game/DATA/GRAFFAS.VKR"
+seed palette_fuzz "$game/DATA/PALETTES.DAT"
+seed font_fuzz "$game/DATA/FONT5.FNT"
+seed level_fuzz "$game"/LEVELS/*.LVL
+printf '\377\377\377\377\377\377\377\377\377\377\377\377\377\377\377\377\377\377\377\377\104\254\000\000\000\000\000\000' > "$seeds/sound_cfg.bin"
+seed sound_cfg_fuzz "$seeds/sound_cfg.bin"
+[ -f "$game/ZORBLATT.CFG" ] && seed game_config_fuzz "$game/ZORBLATT.CFG"
+
+status=0
+for bin in build-fuzz/fuzz/*_fuzz; do
+  name="$(basename "$bin")"
+  # Absolute paths: some targets work in a scratch directory of their own.
+  corpus="$PWD/build-fuzz/corpus/$name"
+  log="$PWD/build-fuzz/corpus/$name.log"
+  mkdir -p "$corpus" "$seeds/$name"
+  echo "fuzz: $name for ${seconds}s"
+  if ! "$bin" -max_total_time="$seconds" -rss_limit_mb=2048 -max_len=70000 \
+        -artifact_prefix="$corpus-" "$corpus" "$PWD/$seeds/$name" >"$log" 2>&1; then
+    echo "fuzz: $name FAILED"; tail -n 40 "$log"; status=1
+  fi
+done
+exit $status
