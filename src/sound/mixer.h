@@ -51,6 +51,7 @@ struct SampleSlot {
 struct ModuleSlot {
   openmpt::module* player; // nullptr: free
   std::uint32_t generation;
+  int volume; // 0..64; a restarted module keeps the volume it was left at
 };
 
 struct Mixer {

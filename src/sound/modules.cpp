@@ -73,6 +73,7 @@ ModuleHandle loadModuleFile(const char* path) {
   DeviceLock lock;
   s.player = player;
   s.generation = (s.generation + 1) & 0xFFFFFF;
+  s.volume = 64;
   return makeHandle(slot, s.generation);
 }
 
@@ -89,25 +90,28 @@ PlayHandle startModule(ModuleHandle module, int loop) {
     return 0;
   }
   m.playingSlot = slot;
-  // Rises to full volume over the first chunk rather than starting with a step.
+  // Rises over the first chunk rather than starting with a step. A module that
+  // was faded out before it stopped comes back silent, ready to be faded in.
   m.moduleGain = 0.0f;
-  m.moduleTarget = 1.0f;
+  m.moduleTarget = static_cast<float>(m.modules[slot].volume) / 64.0f;
   return module;
 }
 
 bool setModuleVolume(PlayHandle play, int volume) {
   Mixer& m = mixer();
   DeviceLock lock;
-  if (playingSlotOf(m, play) < 0) return false;
-  m.moduleTarget = static_cast<float>(volume < 0 ? 0 : (volume > 64 ? 64 : volume)) / 64.0f;
+  const int slot = playingSlotOf(m, play);
+  if (slot < 0) return false;
+  m.modules[slot].volume = volume < 0 ? 0 : (volume > 64 ? 64 : volume);
+  m.moduleTarget = static_cast<float>(m.modules[slot].volume) / 64.0f;
   return true;
 }
 
 int moduleVolume(PlayHandle play) {
   Mixer& m = mixer();
   DeviceLock lock;
-  if (playingSlotOf(m, play) < 0) return -1;
-  return static_cast<int>(m.moduleTarget * 64.0f + 0.5f);
+  const int slot = playingSlotOf(m, play);
+  return slot < 0 ? -1 : m.modules[slot].volume;
 }
 
 int moduleStatus(PlayHandle play) {

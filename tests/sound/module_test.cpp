@@ -52,11 +52,15 @@ TEST_F(SoundModule, RestartKeepsThePlayHandleAndContinuesFromTheSavedOrder) {
   renderStereo16(secondFrames * 3 / 2);
   const int position = soundkit::moduleStatus(play);
   ASSERT_EQ(position, 1);
+  soundkit::setModuleVolume(play, 0); // faded out before the stop
   EXPECT_TRUE(soundkit::stopModulePlay(play));
   EXPECT_EQ(peak(renderStereo16(1024)), 0);
   EXPECT_EQ(soundkit::moduleVolume(play), -1);
   const soundkit::PlayHandle again = soundkit::startModule(module, 1);
   EXPECT_EQ(again, play);
+  EXPECT_EQ(soundkit::moduleVolume(again), 0); // comes back silent, no burst before the fade-in
+  EXPECT_EQ(peak(renderStereo16(2048)), 0);
+  soundkit::jumpToPosition(again, 0);
   EXPECT_EQ(soundkit::moduleStatus(again), 0);
   EXPECT_TRUE(soundkit::jumpToPosition(again, position));
   EXPECT_EQ(soundkit::moduleStatus(again), 1);
