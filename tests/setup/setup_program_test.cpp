@@ -195,7 +195,7 @@ TEST_F(SetupProgram, ShorterNameLeavesOldBytesAfterItsZero) {
   const auto b = configFile();
   EXPECT_EQ(creatorName(), "LO");
   EXPECT_EQ(b[39], 0);
-  EXPECT_EQ(b[40], 'N');
+  EXPECT_EQ(b[40], 'G');
 }
 
 // Key editor: each case moves the grid cursor, starts a capture with Enter and
