@@ -28,11 +28,16 @@ struct Event {
 };
 
 // A fresh machine: virtual clock at 0, empty script, blank Screen and DAC,
-// text cells zero, stdout empty, a two-button mouse and an audio device present.
+// text cells zero, stdout empty, no display mode set, no key handler, a
+// two-button mouse and an audio device present.
 void reset();
 
-// Script building; events are delivered in time order once the virtual clock
-// reaches them. Each helper returns nothing and appends one event.
+// Script building; events are delivered in time order (equal times in the order
+// added) at the next pump point once the virtual clock reaches them: retrace
+// waits, delays, pumpEvents, console key polls and reads, mouse reads. Key
+// events reach only an installed key byte handler (a key press never types);
+// console keys reach the type-ahead buffer only while no handler is installed.
+// Each helper returns nothing and appends one event.
 void addEvent(const Event& event);
 void keyPress(std::uint32_t atMs, std::uint8_t makeCode, bool extended = false);
 void keyRelease(std::uint32_t atMs, std::uint8_t makeCode, bool extended = false);
@@ -48,15 +53,22 @@ void closeWindow(std::uint32_t atMs);
 void setMousePresent(bool present, std::uint16_t buttonCount = 2);
 void setAudioPresent(bool present);
 
-// Virtual time; it moves only in retrace waits (1/70 s) and delays.
+// Virtual time; it moves in retrace waits (to the next 1/70 s boundary), delays,
+// a console key read that waits for its key, and busy loops (every 100 empty
+// polls or pumps at one unchanged time let 1 ms pass, so such a loop reaches
+// its next event).
 std::uint32_t nowMs();
 std::uint64_t retraceCount();
 // Script events not delivered yet.
 std::size_t pendingEvents();
 
-// Once the script is used up, a program that waits for input (a console key
-// read, or polls of the keys or the mouse with nothing left to come) fails at once:
-// this is thrown, naming the wait. A run can also be capped in virtual time.
+// Once the script is used up, a program that waits for input fails at once:
+// a console key read with an empty buffer throws this at once, and the third
+// console key poll or mouse read that finds nothing, each at a later time than
+// the one before, throws it too (so a menu polling once per frame fails within
+// three frames). The message names the wait. A run can also be capped in
+// virtual time. After closeWindow, blocking calls (retrace wait, delay, key
+// read, pumpEvents) throw platform::QuitRequest; polls only report.
 struct ScriptExhausted : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
