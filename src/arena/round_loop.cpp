@@ -40,7 +40,7 @@ bool roundOver(const RoundState& state) {
   return keyDown(escapeKey) || state.frame >= state.roundMinutes * framesPerMinute;
 }
 
-void runFrame(RoundState& state) {
+void frameSimulation(RoundState& state) {
   const int n = state.numPlayers;
   tickBomb(state);
   for (int p = 0; p < n; ++p) {
@@ -61,17 +61,29 @@ void runFrame(RoundState& state) {
   useTeleporters(state);
   pickUpBoxes(state);
   if (state.boxesOn) spawnBox(state);
+}
+
+void frameDrawing(RoundState& state) {
   drawArenaObjects(state);
-  for (int p = 0; p < n; ++p) {
+  for (int p = 0; p < state.numPlayers; ++p) {
     state.ufos[p].nextX = state.ufos[p].x + state.ufos[p].dx;
     state.ufos[p].nextY = state.ufos[p].y + state.ufos[p].dy;
   }
-  updateShots(state);
-  drawStatusLine(state);
+}
+
+void framePresentation(RoundState& state) {
   // Without the retrace wait nothing else would hand the window its events (keys, close).
   if (state.hurry && state.frame % 8 == 0) platform::pumpEvents();
   presentFrame(backBuffer(), state, !state.hurry, true);
   ++state.frame;
+}
+
+void runFrame(RoundState& state) {
+  frameSimulation(state);
+  frameDrawing(state);
+  updateShots(state);
+  drawStatusLine(state);
+  framePresentation(state);
 }
 
 void runRound(RoundState& state) {

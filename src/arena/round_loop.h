@@ -13,5 +13,10 @@ void runRound(RoundState& state);
 
 // One pass of the loop (steps 1..21). Tests and tools drive rounds with it.
 void runFrame(RoundState& state);
+// The pass in its groups, in this order: steps 1..15 (rules), 16..17 (arena objects
+// drawn, look-ahead points), then updateShots (18) and drawStatusLine (19), then 20..21.
+void frameSimulation(RoundState& state);
+void frameDrawing(RoundState& state);
+void framePresentation(RoundState& state);
 // True when the loop would end at the top of its next pass.
 bool roundOver(const RoundState& state);
