@@ -124,6 +124,8 @@ TEST(MatchesMask, StarAndQuestionMarkIgnoringCase) {
       {"", "*", true},                    {"", "?", false},
       {"abc", "a**c", true},              {"abcbc", "a*bc", true},
       {"level.lvl", "LEVEL.LVL", true},   {"level.lv", "LEVEL.LVL", false},
+      {"MENU.MOD", "*MENU*.MOD*", true},  {"ab", "*?*?*?", false},
+      {"mississippi", "m*iss*ppi", true}, {"mississippi", "m*iss*pi*x", false},
   };
   for (const MaskCase& c : cases) EXPECT_EQ(platform::matchesMask(c.name, c.mask), c.matches) << c.name << " ~ " << c.mask;
 }

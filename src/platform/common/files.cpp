@@ -72,19 +72,27 @@ bool isRegularFile(const std::string& hostPath) {
   return stat(hostPath.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+// Glob matching with one remembered star: when a later literal fails, the
+// last star takes one more character. Linear in practice, never exponential.
 bool matchFrom(const char* name, const char* mask) {
-  for (; *mask; ++mask, ++name) {
+  const char* star = nullptr;
+  const char* retry = nullptr;
+  while (*name) {
     if (*mask == '*') {
-      while (mask[1] == '*') ++mask;
-      for (const char* rest = name;; ++rest) {
-        if (matchFrom(rest, mask + 1)) return true;
-        if (!*rest) return false;
-      }
+      star = mask++;
+      retry = name;
+    } else if (*mask && (*mask == '?' || lowerAscii(*mask) == lowerAscii(*name))) {
+      ++mask;
+      ++name;
+    } else if (star) {
+      mask = star + 1;
+      name = ++retry;
+    } else {
+      return false;
     }
-    if (!*name) return false;
-    if (*mask != '?' && lowerAscii(*mask) != lowerAscii(*name)) return false;
   }
-  return *name == '\0';
+  while (*mask == '*') ++mask;
+  return *mask == '\0';
 }
 
 bool writeAll(int fd, const void* data, std::size_t size) {
