@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -105,6 +106,40 @@ TEST_F(SoundKit, EightBitMonoSilenceIsTheMidpoint) {
   std::vector<std::uint8_t> out(300, 0);
   ASSERT_TRUE(headless::renderAudio(out.data(), 300));
   for (std::uint8_t b : out) ASSERT_EQ(b, 128);
+}
+
+// The same centred effect in every output mode: one level, scaled to the sample size.
+TEST_F(SoundKit, EveryOutputModeCarriesTheSameLevel) {
+  struct Case {
+    int outputMode;
+    int channels, bytesPerValue;
+  };
+  const Case cases[] = {{5, 1, 1}, {6, 2, 1}, {9, 1, 2}, {10, 2, 2}};
+  for (const Case& c : cases) {
+    headless::reset();
+    soundkit::resetSettings();
+    soundkit::settings().outputMode = c.outputMode;
+    soundkit::openDevice();
+    soundkit::openChannels(74);
+    soundkit::reserveEffectChannels(10);
+    const soundkit::SampleHandle s = sampleOf("dc.snd", std::vector<std::uint8_t>(2000, 255));
+    soundkit::startSample(s, soundkit::AutoChannel, 0, 22050, 64, 0);
+    const int frames = 64;
+    std::vector<std::uint8_t> out(static_cast<std::size_t>(frames * c.channels * c.bytesPerValue));
+    ASSERT_TRUE(headless::renderAudio(out.data(), static_cast<int>(out.size())));
+    for (int v = 0; v < frames * c.channels; ++v) {
+      double level = 0;
+      if (c.bytesPerValue == 1) {
+        level = (out[static_cast<std::size_t>(v)] - 128) / 127.0;
+      } else {
+        std::int16_t x;
+        std::memcpy(&x, &out[static_cast<std::size_t>(v) * 2], 2);
+        level = x / 32767.0;
+      }
+      ASSERT_NEAR(level, 0.5 * 127.0 / 128.0, 0.01) << c.outputMode << " value " << v;
+    }
+    soundkit::shutdown();
+  }
 }
 
 TEST_F(SoundKit, EleventhStartReusesTheFirstChannel) {
