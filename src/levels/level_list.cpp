@@ -56,6 +56,7 @@ bool addLevelFile(LevelList& list, const char* fileName) {
   if (list.count < 0 || list.count >= maxLevels) return false;
   const std::size_t length = std::strlen(fileName);
   if (length < extensionLength || length >= static_cast<std::size_t>(levelFileNameSize)) return false;
+  if (fileName[0] == '.') return false; // hidden, as the host marks it
   if (!passesListingTest(fileName)) return false;
 
   LevelEntry& entry = list.entries[list.count];

@@ -19,7 +19,9 @@ struct LevelList {
 };
 
 // Searches "LEVELS\*.LVL" and lists every ordinary file whose first byte is at
-// least 4 and that holds a whole tile grid. Nothing is selected afterwards.
+// least 4 and that holds a whole tile grid; hidden files (names starting with
+// a dot) and names of 64 characters or more are left out, and of more than 500
+// levels the first 500 by name are kept. Nothing is selected afterwards.
 void buildLevelList(LevelList& list);
 
 // Adds one file found in LEVELS (or leaves it out) by the listing rules; the

@@ -214,6 +214,25 @@ TEST_F(LoadLevelTest, LoadsByTheListedFileName) {
   EXPECT_EQ(state->pairedCount, 0);
 }
 
+TEST_F(LoadLevelTest, NamesDifferingOnlyInCaseEachLoadTheirOwnFile) {
+  writeLevel("twin.lvl", LevelBytes(4).tile(5, 5, 11).bytes);
+  writeLevel("TWIN.LVL", LevelBytes(4).tile(5, 5, 22).bytes);
+  LevelList list;
+  buildLevelList(list);
+  ASSERT_EQ(list.count, 2);
+  EXPECT_STREQ(list.entries[0].name, "TWIN");
+  EXPECT_STREQ(list.entries[1].name, "TWIN");
+  int seen = 0;
+  for (int i = 0; i < 2; ++i) {
+    auto state = levels_test::makeState();
+    ASSERT_TRUE(loadLevel(list, i, *state));
+    const int code = state->map.tiles[5 * 40 + 5];
+    EXPECT_EQ(code, list.entries[i].fileName[0] == 't' ? 11 : 22);
+    seen |= code == 11 ? 1 : 2;
+  }
+  EXPECT_EQ(seen, 3);
+}
+
 TEST_F(LoadLevelTest, AVanishedFileGivesAnEmptyArena) {
   writeLevel("GONE.LVL", LevelBytes(4, 3).record(1, 6, 6).byte(0).bytes);
   LevelList list;

@@ -56,6 +56,8 @@ TEST_F(LevelListTest, FilesThatCannotBePlayedAreLeftOut) {
   writeLevel("EXACT.LVL", LevelBytes(4).bytes);      // no list, no name: still playable
   std::filesystem::create_directory(dir_ / "LEVELS" / "DIR.LVL");
   writeLevel("NOTALVL.TXT", LevelBytes(4).bytes);
+  writeLevel(".HIDDEN.LVL", LevelBytes(4).bytes);
+  writeLevel(".LVL", LevelBytes(4).bytes);
   LevelList list;
   buildLevelList(list);
   EXPECT_EQ(names(list), std::vector<std::string>{"EXACT"});
