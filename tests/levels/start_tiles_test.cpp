@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <utility>
 
 #include "level_fixtures.h"
 #include "levels/level_file.h"
@@ -47,8 +48,19 @@ TEST(StartTiles, OpenArenaGivesThreeCorners) {
 }
 
 TEST(StartTiles, ScansOrderByRowOrByColumnFromTheirCorners) {
-  // Free 3 x 3 blocks centred at (5,10) and (30,4): player 1 meets row 4 first,
-  // player 2 row 10 first, player 3 column 30 first.
+  // Free 3 x 3 blocks centred at A (5,10), B (30,4), C (37,12) and D (34,18).
+  // Player 1 meets row 4 first (B), player 2 row 18 (D); player 3 goes column
+  // by column from the right (C), where a row-by-row scan would meet A first.
+  auto state = makeState();
+  for (const auto& [c, r] : {std::pair{5, 10}, {30, 4}, {37, 12}, {34, 18}}) fill(state->map, c - 1, r - 1, c + 1, r + 1, 0);
+  StartTiles tiles;
+  EXPECT_EQ(findStartTiles(*state, 3, tiles), StartResult::ok);
+  expectTile(tiles.players[0], true, 30, 4);
+  expectTile(tiles.players[1], true, 34, 18);
+  expectTile(tiles.players[2], true, 37, 12);
+}
+
+TEST(StartTiles, TakenTilesLeaveLaterPlayersWithout) {
   auto state = makeState();
   fill(state->map, 4, 9, 6, 11, 0);
   fill(state->map, 29, 3, 31, 5, 0);
@@ -56,7 +68,7 @@ TEST(StartTiles, ScansOrderByRowOrByColumnFromTheirCorners) {
   EXPECT_EQ(findStartTiles(*state, 3, tiles), StartResult::noRoomForThree);
   expectTile(tiles.players[0], true, 30, 4);
   expectTile(tiles.players[1], true, 5, 10);
-  expectTile(tiles.players[2], false, 0, 0); // both blocks are taken
+  expectTile(tiles.players[2], false, 0, 0);
 }
 
 TEST(StartTiles, EarlierStartTilesBlockLaterBlocks) {
