@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 
 #include "frontend/temp_dir.h"
@@ -132,6 +133,19 @@ TEST(GameConfigText, WriteTerminatesShortTextAndKeepsLeftovers) {
   writeConfigText(config, 12, nameFieldBytes, "ABCDEFGHIJKLMNOP");
   for (int i = 0; i < 11; ++i) EXPECT_EQ(config.bytes[12 + i], 'A' + i);
   EXPECT_EQ(config.bytes[23], 'z');
+}
+
+} // namespace
+
+namespace {
+
+// The play script writes the same record for a first start.
+TEST(DefaultConfigScript, WritesTheSetupDefaults) {
+  TempDirScope dir;
+  std::string command = std::string("bash ") + ZORB_SOURCE_DIR + "/scripts/default_config.sh out.cfg";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  GameConfig expected = defaultGameConfig();
+  EXPECT_EQ(readHostFile("out.cfg"), std::vector<unsigned char>(expected.bytes, expected.bytes + gameConfigBytes));
 }
 
 } // namespace
