@@ -51,7 +51,10 @@ Glyph glyphOf(const Font& font, std::uint8_t code) {
 
 int loadFont(const char* path) {
   std::FILE* file = platform::openFile(path, "rb");
-  if (!file) failDataFile(path, "file not found");
+  if (!file) {
+    clearFont(currentFont());
+    failDataFile(path, "file not found");
+  }
   static std::uint8_t buffer[maxFontBytes];
   const std::size_t got = std::fread(buffer, 1, sizeof buffer, file);
   std::fclose(file);

@@ -35,12 +35,11 @@ Canvas saucer(int player, int look) {
           {{'d', dome}, {'D', shine}, {'h', p + 4}, {'P', p}, {'s', p - 2}, {'l', look == 2 ? white : pointer}, {'f', fire + 4}});
   if (look == 1) { // carrying the bomb: a black ball with a burning fuse in the dome
     drawArt(s, 4, 0, {
-                         "..*.....",
-                         "..bBBb..",
-                         ".bBbbbb.",
+                         "*..bbb..",
+                         ".fbBbbb.",
+                         "..bbbbb.",
                      },
-            {{'b', grey + 1}, {'B', grey + 6}, {'*', fire + 6}});
-    setPixel(s, 7, 0, fire + 4);
+            {{'b', grey + 1}, {'B', grey + 9}, {'*', fire + 7}, {'f', fire + 5}});
   }
   return s;
 }

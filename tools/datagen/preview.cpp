@@ -112,7 +112,7 @@ void menuSheet(const std::filesystem::path& dir) {
   drawTextOutlined(fb, 83, 97, "MIN", 1, 7);
   static const char* levels[] = {"ARENA",    "MAZE",     "ROOMS",   "TWINS",  "GARDEN",  "CASTLE", "ICE",
                                  "PIPES",    "CROSS",    "SPIRAL",  "BRICKS", "ORCHARD", "VAULT",  "WARP",
-                                 "LABYRINTH", "HALLS",   "CRYSTAL", "DOCKS",  "ZIGZAG"};
+                                 "LABYRNTH", "HALLS",   "CRYSTAL", "DOCKS",  "ZIGZAG"};
   for (int row = 0; row < 19; ++row)
     drawTextOutlined(fb, 251, 58 + 7 * row, levels[row], row % 4 == 1 ? 9 : 1, 7);
   const ListArrows& arrows = listArrows();

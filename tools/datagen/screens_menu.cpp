@@ -47,8 +47,8 @@ void optionsPanel(Canvas& c) {
 
 void buttons(Canvas& c) {
   bevelBox(c, 124, 148, 181, 172, steel + 3, steel + 5, steel + 12);
-  raised(c, 127, 150, 178, 159, red + 4);
-  raised(c, 125, 161, 180, 171, green + 4);
+  bevelBox(c, 127, 150, 178, 159, red + 6, red + 2, red + 0);
+  bevelBox(c, 125, 161, 180, 171, green + 4, green + 1, green + 0);
 }
 
 void previewPanel(Canvas& c) {

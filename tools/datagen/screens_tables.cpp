@@ -33,7 +33,8 @@ void rampSaucer(Canvas& c, int cx, int cy, int s, int lo, int domeLo, bool light
 void podium(Canvas& c, int x0, int x1, int top, int bottom, int face, int number) {
   using namespace pal1;
   bevelBox(c, x0, top, x1, bottom, stone + 26, face, stone + 4, 2);
-  verticalRamp(c, x0 + 2, top + 2, x1 - 2, bottom - 2, face + 2, face - 8);
+  verticalRamp(c, x0 + 2, top + 2, x1 - 2, bottom - 2, face - 8, face + 2);
+  for (int x = x0 + 2; x <= x1 - 2; ++x) setPixel(c, x, top + 2, face + 6);
   const BigTextStyle style{3, gold + 14, gold + 5, 16, -1, gold + 15};
   const std::string digit(1, char('0' + number));
   drawBigText(c, (x0 + x1) / 2 - 7, top + 6, digit, style);
@@ -44,9 +45,13 @@ void podium(Canvas& c, int x0, int x1, int top, int bottom, int face, int number
 Canvas makeEndOfMatchScreen() {
   using namespace pal1;
   Canvas c = makeCanvas(320, 200, 0);
-  verticalRamp(c, 0, 0, 319, 199, sky + 0, sky + 20);
+  // Black sky, so the blacked-out third place of a two-player match blends in.
   static const int stars[] = {15, 14, 12, sky + 30};
-  drawStars(c, 0, 0, 319, 120, 120, 0xf1a1u, stars, 4);
+  drawStars(c, 0, 0, 319, 120, 140, 0xf1a1u, stars, 4);
+  for (int y = 0; y < 40; ++y)
+    for (int x = 0; x < 320; ++x)
+      if (pixelAt(c, x, y) == 0 && (x * 7 + y * 13) % 5 < 2 + (40 - y) / 14) setPixel(c, x, y, sky + 1 + (40 - y) / 8);
+  verticalRamp(c, 0, 150, 319, 199, sky + 0, sky + 10);
   const BigTextStyle style{3, gold + 15, gold + 4, 16, sky + 0, gold + 15};
   const int w = bigTextWidth("FINAL STANDINGS", 3);
   drawBigText(c, (320 - w) / 2, 6, "FINAL STANDINGS", style);
@@ -60,7 +65,10 @@ Canvas makeEndOfMatchScreen() {
   // Rays behind the winner.
   for (int a = 0; a < 24; ++a) {
     const double ang = a * 3.14159265358979 / 12;
-    for (int r = 58; r < 74; ++r) setPixel(c, 160 + int(r * std::cos(ang)), 54 + int(r * 0.6 * std::sin(ang)), gold + 6);
+    for (int r = 56; r < 66; ++r) {
+      const int x = 160 + int(r * std::cos(ang)), y = 58 + int(r * 0.55 * std::sin(ang));
+      if (y > 30 && y < 92 && (x < 206 || y < 67)) setPixel(c, x, y, gold + 4 + (66 - r) / 2);
+    }
   }
 
   podium(c, 110, 209, 92, 166, stone + 18, 1);
@@ -111,8 +119,19 @@ Canvas makeScoringScreen() {
   fillCircle(c, 260, 10, 2, 112 + 14);
   rampSaucer(c, 245, 160, 4, hull, hull, false);
 
-  const BigTextStyle style{2, 224, 236, 16, backdrop + 0, 224};
-  drawBigText(c, 24, 140, "SCORES", style);
+  // The three players' saucers under the panel.
+  for (int i = 0; i < 3; ++i) {
+    const int colour = 148 + 4 * i;
+    for (int yy = -4; yy <= 4; ++yy)
+      for (int xx = -18; xx <= 18; ++xx) {
+        const double ex = xx / 18.0, ey = yy / 4.0;
+        if (ex * ex + ey * ey <= 1.0) setPixel(c, 40 + 52 * i + xx, 160 + yy, yy < -1 ? colour + 2 : yy > 1 ? colour - 2 : colour);
+      }
+    for (int yy = -7; yy <= 0; ++yy)
+      for (int xx = -7; xx <= 7; ++xx)
+        if (xx * xx / 49.0 + yy * yy / 49.0 <= 1.0) setPixel(c, 40 + 52 * i + xx, 154 + yy, hull + 9 + (xx < 0 && yy < -3 ? 5 : 0));
+    for (int k = -3; k <= 3; ++k) setPixel(c, 40 + 52 * i + 5 * k, 160, 15);
+  }
   return c;
 }
 

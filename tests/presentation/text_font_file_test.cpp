@@ -1,0 +1,107 @@
+// Reading "DATA\FONT5.FNT": sound files load whole, damaged ones stop with the file's name.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <unistd.h>
+
+#include "assets/data_error.h"
+#include "presentation/text.h"
+#include "text_fixture.h"
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+class FontFileTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    previous_ = std::filesystem::current_path();
+    char pattern[] = "/tmp/zorb_font_XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir_ = pattern;
+    std::filesystem::create_directories(dir_ / "DATA");
+    std::filesystem::current_path(dir_);
+  }
+  void TearDown() override {
+    std::filesystem::current_path(previous_);
+    std::filesystem::remove_all(dir_);
+  }
+  void write(const Bytes& bytes) {
+    std::ofstream out(dir_ / "DATA" / "FONT5.FNT", std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+  }
+  std::filesystem::path dir_, previous_;
+};
+
+TEST_F(FontFileTest, LoadsWholeFileAndReturnsItsSize) {
+  const Bytes font = buildFixtureFont(fixtureGlyphs());
+  write(font);
+  EXPECT_EQ(loadFont("data\\font5.fnt"), int(font.size())) << "names match without regard to case";
+  EXPECT_EQ(textWidth("ab"), 5);
+  EXPECT_EQ(currentFont().height, 3);
+}
+
+TEST_F(FontFileTest, TableMayLieAnywhereAndGlyphsMayShareBytes) {
+  Bytes font(600, 0);
+  font[0] = 0; // table at 40
+  font[1] = 40;
+  font[3] = 1;
+  for (int k = 0; k < 256; ++k) font[40 + 2 * k + 1] = 10; // every code at offset 10
+  font[10] = 2;                                            // width 2, pixels 1, 1
+  font[11] = 1;
+  font[12] = 1;
+  write(font);
+  loadFont("DATA\\FONT5.FNT");
+  EXPECT_EQ(textWidth("xyz"), 9);
+}
+
+struct BadFont {
+  const char* name;
+  std::function<void(Bytes&)> damage;
+};
+
+class DamagedFontTest : public FontFileTest, public ::testing::WithParamInterface<BadFont> {};
+
+void setGlyphOffset(Bytes& f, char code, unsigned offset) {
+  const int k = static_cast<std::uint8_t>(code);
+  f[4 + 2 * k] = std::uint8_t(offset >> 8);
+  f[4 + 2 * k + 1] = std::uint8_t(offset);
+}
+
+TEST_P(DamagedFontTest, ThrowsNamingTheFileAndLeavesTheFontEmpty) {
+  Bytes font = buildFixtureFont(fixtureGlyphs());
+  GetParam().damage(font);
+  if (std::string(GetParam().name) != "missing") write(font);
+  try {
+    loadFont("DATA\\FONT5.FNT");
+    FAIL() << "accepted";
+  } catch (const DataFileError& e) {
+    EXPECT_NE(std::string(e.what()).find("DATA\\FONT5.FNT"), std::string::npos) << e.what();
+  }
+  EXPECT_EQ(textWidth("ab"), 2);
+}
+
+const BadFont badFonts[] = {
+    {"missing", [](Bytes&) {}},
+    {"empty", [](Bytes& f) { f.clear(); }},
+    {"three_bytes", [](Bytes& f) { f.resize(3); }},
+    {"table_beyond_end", [](Bytes& f) { f[0] = 0xFF; }},
+    {"table_cut_short", [](Bytes& f) { f.resize(4 + 300); }},
+    {"glyph_offset_beyond_end", [](Bytes& f) { setGlyphOffset(f, 'a', unsigned(f.size())); }},
+    {"glyph_pixels_beyond_end", [](Bytes& f) { f.back() = 0; setGlyphOffset(f, 'a', unsigned(f.size() - 1)); f.back() = 200; }},
+    {"taller_than_canvas", [](Bytes& f) { f[3] = 9; }},
+    {"last_glyph_cut", [](Bytes& f) { f.pop_back(); }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Files, DamagedFontTest, ::testing::ValuesIn(badFonts),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(FontParse, EightRowsIsTheTallestAccepted) {
+  Bytes font = buildFixtureFont({{'a', {1, std::vector<std::uint8_t>(8, 1)}}}, 8);
+  EXPECT_EQ(parseFont(font.data(), font.size(), currentFont()), nullptr);
+  EXPECT_EQ(currentFont().height, 8);
+}
+
+} // namespace
