@@ -159,25 +159,30 @@ void drawCursor(std::uint8_t attribute, CursorLines lines, int column, int row, 
 
 } // namespace
 
+bool loadConsoleFontFile(const char* path, std::string& error) {
+  std::vector<std::uint8_t> data;
+  if (!readGzip(path, data)) {
+    error = std::string("cannot read the console font ") + path;
+    return false;
+  }
+  ConsoleFont parsed;
+  std::string why;
+  if (!parsePsf1(data, parsed, why)) {
+    error = std::string("the console font ") + path + " is unusable: " + why;
+    return false;
+  }
+  parsed.loaded = true;
+  font() = parsed;
+  return true;
+}
+
 bool loadConsoleFont(std::string& error) {
   ConsoleFont& f = font();
   if (f.loaded) return true;
-  std::vector<std::uint8_t> data;
-  if (!readGzip(fontPath, data)) {
-    error = std::string("cannot read the console font ") + fontPath +
-            " (install the Debian package console-data)";
-    f.failed = true;
-    return false;
-  }
-  std::string why;
-  if (!parsePsf1(data, f, why)) {
-    error = std::string("the console font ") + fontPath + " is unusable: " + why;
-    f.failed = true;
-    return false;
-  }
-  f.loaded = true;
-  f.failed = false;
-  return true;
+  if (loadConsoleFontFile(fontPath, error)) return true;
+  error += " (it comes with the Debian package console-data)";
+  f.failed = true;
+  return false;
 }
 
 const std::uint8_t* textColourRgb(int colour) { return colours[colour & 0x0F]; }

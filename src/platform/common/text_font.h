@@ -11,6 +11,9 @@ constexpr int textPixelHeight = 400; // 25 cells of 16
 // Loads console-data's default8x16.psf.gz (PSF1, gzip) once; on failure returns
 // false and sets error to a message naming the file.
 bool loadConsoleFont(std::string& error);
+// The same from another PSF1 file (gzip or plain), replacing the font in use
+// when it loads; for tests of the reader.
+bool loadConsoleFontFile(const char* path, std::string& error);
 
 // The 16 text-mode colours as 8-bit RGB.
 const std::uint8_t* textColourRgb(int colour);

@@ -31,9 +31,12 @@ int mapAxis(int pointer, int start, int length, int units) {
   return static_cast<int>(std::min<std::int64_t>(unit, units - 1));
 }
 
+// The middle one of the pixels that map onto the unit (the first one when the
+// window is too small to give every unit a pixel).
 int centreOfUnit(int unit, int start, int length, int units) {
-  const std::int64_t twice = (2 * static_cast<std::int64_t>(unit) + 1) * length;
-  return start + static_cast<int>(twice / (2 * static_cast<std::int64_t>(units)));
+  const std::int64_t first = (static_cast<std::int64_t>(unit) * length + units - 1) / units;
+  const std::int64_t last = std::max(first, (static_cast<std::int64_t>(unit + 1) * length + units - 1) / units - 1);
+  return start + static_cast<int>((first + last) / 2);
 }
 
 } // namespace
