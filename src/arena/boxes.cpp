@@ -70,31 +70,6 @@ void startWobble(RoundState& state) {
   state.wobblePhase = 0;
 }
 
-void applyFirstKind(RoundState& state, int picker, int roll) {
-  UfoState& u = state.ufos[picker];
-  if (roll < state.boxOdds[0]) {
-    blast(u);
-  } else if (roll < state.boxOdds[1]) {
-    blast(state.ufos[blastVictim(state, picker)]);
-  } else if (roll < state.boxOdds[2]) {
-    u.stealthTimer = 490;
-    playEffect(SoundEffect::stealth);
-  }
-}
-
-void applySecondKind(RoundState& state, int picker, int roll) {
-  UfoState& u = state.ufos[picker];
-  if (roll < state.boxOdds[3]) {
-    startDrunk(state, u);
-  } else if (roll < state.boxOdds[4]) {
-    startSpeed(u);
-  } else if (roll < state.boxOdds[5]) {
-    startTurn(state, picker);
-  } else if (roll < state.boxOdds[6]) {
-    startWobble(state);
-  }
-}
-
 void takeBox(RoundState& state, int player, int i, int kind) {
   repairAroundUfos(state);
   removeBox(state, i);
@@ -110,13 +85,53 @@ void removeBox(RoundState& state, int i) {
   state.boxCount = last;
 }
 
-void applyBoxEffect(RoundState& state, int picker, int kind) {
-  const int roll = nextRandom() % 100;
+BoxEffect boxEffectOf(const RoundState& state, int kind, int roll) {
+  const std::uint8_t* odds = state.boxOdds;
   if (kind == 1) {
-    applyFirstKind(state, picker, roll);
-  } else {
-    applySecondKind(state, picker, roll);
+    if (roll < odds[0]) return BoxEffect::blastPicker;
+    if (roll < odds[1]) return BoxEffect::blastOther;
+    if (roll < odds[2]) return BoxEffect::stealth;
+    return BoxEffect::none;
   }
+  if (roll < odds[3]) return BoxEffect::drunk;
+  if (roll < odds[4]) return BoxEffect::speed;
+  if (roll < odds[5]) return BoxEffect::turnedScreen;
+  if (roll < odds[6]) return BoxEffect::wobble;
+  return BoxEffect::none;
+}
+
+void applyEffect(RoundState& state, int picker, BoxEffect effect) {
+  UfoState& u = state.ufos[picker];
+  switch (effect) {
+  case BoxEffect::blastPicker:
+    blast(u);
+    break;
+  case BoxEffect::blastOther:
+    blast(state.ufos[blastVictim(state, picker)]);
+    break;
+  case BoxEffect::stealth:
+    u.stealthTimer = 490;
+    playEffect(SoundEffect::stealth);
+    break;
+  case BoxEffect::drunk:
+    startDrunk(state, u);
+    break;
+  case BoxEffect::speed:
+    startSpeed(u);
+    break;
+  case BoxEffect::turnedScreen:
+    startTurn(state, picker);
+    break;
+  case BoxEffect::wobble:
+    startWobble(state);
+    break;
+  case BoxEffect::none:
+    break;
+  }
+}
+
+void applyBoxEffect(RoundState& state, int picker, int kind) {
+  applyEffect(state, picker, boxEffectOf(state, kind, nextRandom() % 100));
 }
 
 void pickUpBoxes(RoundState& state) {

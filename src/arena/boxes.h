@@ -1,5 +1,6 @@
 // Boxes: placing, pickup and their effects (frame steps 6, 7, 14, 15).
 #pragma once
+#include <cstdint>
 #include "arena/round_state.h"
 
 void pickUpBoxes(RoundState& state);
@@ -9,7 +10,13 @@ void applyDrunk(RoundState& state, int player);
 void endTurnedScreen(RoundState& state);
 inline bool isTurned(const RoundState& state) { return state.rotateTimer > 0; }
 
-// The effects of a taken box for picker (index 0..2); each draws its own randoms.
+enum class BoxEffect : std::uint8_t { blastPicker, blastOther, stealth, drunk, speed, turnedScreen, wobble, none };
+
+// The effect a roll (0..99) gives for a box kind (1 or 2), by the box odds.
+BoxEffect boxEffectOf(const RoundState& state, int kind, int roll);
+// Starts an effect for picker (index 0..2); each draws its own randoms.
+void applyEffect(RoundState& state, int picker, BoxEffect effect);
+// A taken box: draws the roll, then applies its effect.
 void applyBoxEffect(RoundState& state, int picker, int kind);
 // Removes box slot i, moving the last box into it.
 void removeBox(RoundState& state, int i);

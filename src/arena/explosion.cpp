@@ -28,7 +28,11 @@ void drawPiece(FrameBuffer& fb, const TileSet& tiles, float x, float y, std::uin
   for (int r = 0; r < 8; ++r) std::memcpy(&fb.pixels[(py + r) * frameWidth + px], src + r * 8, 8);
 }
 
-void explosionFrame(FrameBuffer& fb, const TileSet& tiles, ExplosionPieces& p) {
+} // namespace
+
+void drawExplosionFrame(ExplosionPieces& p) {
+  FrameBuffer& fb = backBuffer();
+  const TileSet& tiles = tileSet();
   std::memset(fb.pixels, 0, sizeof fb.pixels);
   for (int i = 0; i < explosionPieces; ++i) {
     p.pieceX[i] += p.pieceDx[i];
@@ -39,8 +43,6 @@ void explosionFrame(FrameBuffer& fb, const TileSet& tiles, ExplosionPieces& p) {
     }
   }
 }
-
-} // namespace
 
 void setupExplosion(const RoundState& state, ExplosionPieces& p) {
   const UfoState& e = state.ufos[exploder(state) - 1];
@@ -68,7 +70,7 @@ void explodeArena(RoundState& state) {
   const bool music = roundMusicPlays();
   FrameBuffer& fb = backBuffer();
   for (int k = 0; k <= 64; ++k) {
-    explosionFrame(fb, tileSet(), flyingPieces);
+    drawExplosionFrame(flyingPieces);
     showBackBuffer(fb);
     fadeToWhite(currentPalette(), k, 64);
     if (music) setMusicVolume(musicVolume() * (64 - k) / 64);
