@@ -25,25 +25,33 @@ void repaintStatusLine() {
   }
 }
 
-void drawStatistics(const RoundState& state) {
-  FrameBuffer& fb = backBuffer();
-  int order[maxPlayers] = {0, 1, 2};
-  const int n = state.numPlayers;
+void statisticsOrder(const RoundState& state, int order[maxPlayers]) {
+  for (int p = 0; p < maxPlayers; ++p) order[p] = p;
   // Insertion sort keeps equal held times in player order.
-  for (int i = 1; i < n; ++i) {
+  for (int i = 1; i < state.numPlayers; ++i) {
     for (int j = i; j > 0 && state.ufos[order[j]].heldFrames < state.ufos[order[j - 1]].heldFrames; --j) {
       const int t = order[j];
       order[j] = order[j - 1];
       order[j - 1] = t;
     }
   }
+}
+
+std::int32_t heldShare(std::int32_t held, std::int32_t total) {
+  return static_cast<std::int32_t>(static_cast<double>(held) * 100.0 / total + 0.5);
+}
+
+void drawStatistics(const RoundState& state) {
+  FrameBuffer& fb = backBuffer();
+  int order[maxPlayers];
+  statisticsOrder(state, order);
+  const int n = state.numPlayers;
   for (int i = 0; i < n; ++i) {
     const int p = order[i];
     const int x = 9 + 30 * i;
     drawText(fb, x, 1, "H:", playerColours[p]);
     if (state.totalHeldFrames <= 0) continue;
-    const double share = static_cast<double>(state.ufos[p].heldFrames) * 100.0 / state.totalHeldFrames + 0.5;
-    const std::int32_t percent = static_cast<std::int32_t>(share);
+    const std::int32_t percent = heldShare(state.ufos[p].heldFrames, state.totalHeldFrames);
     const int after = x + textWidth("H:");
     drawNumber(fb, after, 1, percent, 15);
     drawText(fb, after + numberWidth(percent), 1, "%", 15);

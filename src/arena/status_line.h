@@ -12,6 +12,11 @@ struct ClockReading {
 };
 ClockReading clockReading(const RoundState& state);
 
+// Players (indices) by heldFrames, smallest first; equal times keep player order.
+void statisticsOrder(const RoundState& state, int order[maxPlayers]);
+// trunc(held * 100 / total + 0.5); total must be positive.
+std::int32_t heldShare(std::int32_t held, std::int32_t total);
+
 void repaintStatusLine();
 void drawStatistics(const RoundState& state);
 // Plays "tick" on full seconds of the last ten.

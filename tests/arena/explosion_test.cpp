@@ -44,7 +44,16 @@ TEST_F(ExplosionTest, PiecesFlyAwayFromTheExploderAndStayFinite) {
       ASSERT_LE(std::fabs(pieces.pieceDx[i]), 3.0f + 49.0f / 30.0f + 1e-4f);
     }
   }
+  // The bomb on its way to player 2 centres the pieces on player 2.
+  s->bombState = 5;
+  placeUfo(*s, 0, 44.0f, 44.0f);
+  placeUfo(*s, 1, 244.0f, 164.0f);
+  setupExplosion(*s, pieces);
+  EXPECT_GT(pieces.pieceDx[20 * mapColumns + 31], 0.0f);
+  EXPECT_LT(pieces.pieceDx[20 * mapColumns + 29], 0.0f);
+  EXPECT_LT(pieces.pieceDy[19 * mapColumns + 30], 0.0f);
   // The piece at the very centre: no outward part, only a positive push.
+  s->bombState = 1;
   placeUfo(*s, 0, 84.0f, 84.0f);
   setupExplosion(*s, pieces);
   const int centre = 10 * mapColumns + 10;

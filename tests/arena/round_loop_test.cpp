@@ -51,6 +51,25 @@ TEST_F(RoundLoopTest, ClockCountsDownAndBlinksTheLastTenSeconds) {
   }
 }
 
+TEST_F(RoundLoopTest, StatisticsOrderAndShares) {
+  const struct {
+    int players;
+    int held[3];
+    int order[3];
+  } cases[] = {{3, {5, 1, 3}, {1, 2, 0}}, {3, {2, 2, 1}, {2, 0, 1}}, {3, {0, 0, 0}, {0, 1, 2}},
+               {2, {9, 3, 0}, {1, 0, 2}}, {3, {7, 7, 7}, {0, 1, 2}}};
+  auto s = makeRound(3);
+  for (const auto& c : cases) {
+    s->numPlayers = static_cast<std::uint8_t>(c.players);
+    for (int p = 0; p < 3; ++p) s->ufos[p].heldFrames = c.held[p];
+    int order[3];
+    statisticsOrder(*s, order);
+    for (int i = 0; i < c.players; ++i) EXPECT_EQ(order[i], c.order[i]) << i;
+  }
+  const int shares[][3] = {{1, 3, 33}, {2, 3, 67}, {1, 8, 13}, {0, 5, 0}, {5, 5, 100}, {415799, 415800, 100}, {1, 200, 1}};
+  for (const auto& sh : shares) EXPECT_EQ(heldShare(sh[0], sh[1]), sh[2]) << sh[0] << "/" << sh[1];
+}
+
 TEST_F(RoundLoopTest, AOneMinuteRoundRuns4200FramesAndTicksNineTimes) {
   RoundSetup setup = defaultSetup(2);
   setup.hurry = true;

@@ -61,6 +61,19 @@ TEST_F(TeleporterTest, PairedDestinationSkipsTheSourceInSlotOrder) {
   }
 }
 
+TEST_F(TeleporterTest, TwoPairedTeleportersAlwaysSendToTheOther) {
+  addTeleporter(*s, 1, 10, 10);
+  addTeleporter(*s, 2, 30, 20);
+  for (int trial = 0; trial < 10; ++trial) {
+    standOn(*s, 1, 10, 10);
+    const std::uint32_t seed = randomSeed();
+    useTeleporters(*s);
+    EXPECT_NE(randomSeed(), seed) << "r mod 1 is still drawn";
+    ASSERT_EQ(s->ufos[1].x, 244.0f);
+    ASSERT_EQ(s->ufos[1].y, 164.0f);
+  }
+}
+
 TEST_F(TeleporterTest, RandomTeleporterUsesTheTargetListAndKeepsTheVelocity) {
   addTeleporter(*s, 7, 10, 10);
   s->teleportTargets.count = 1;
