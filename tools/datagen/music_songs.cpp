@@ -1,0 +1,312 @@
+// The songs. Each is a few four-bar sections (one pattern each) written as
+// chords, a melody and rhythms, arranged by an order list that the player
+// repeats from the top.
+#include "music_songs.h"
+
+#include <stdexcept>
+#include <string>
+
+#include "module_writers.h"
+#include "music_compose.h"
+#include "music_instruments.h"
+
+namespace datagen::music {
+
+namespace {
+
+struct Section {
+    const char* chords;
+    const char* melody; // nullptr: the lead rests
+    const char* drums;  // kick and snare, 16 or 64 characters
+    const char* hats;   // 16 or 64 characters
+    const char* bass;   // one bar
+    const char* arp;    // one bar, nullptr: no arpeggio
+    bool pads;
+};
+
+enum class Lead { Square, Bell };
+
+struct Plan {
+    const char* fileName;
+    const char* title;
+    Format format;
+    int speed;
+    int tempo;
+    Lead lead;
+    std::vector<Section> sections;
+    std::vector<uint8_t> order;
+};
+
+// Channels of the two layouts: four for a MOD (drums share one), eight for
+// the others (with an echo of the lead and two pad voices).
+struct Layout {
+    int drums;
+    int hats; // -1: on the drum channel
+    int bass;
+    int lead;
+    int echo; // -1: none
+    int arp;
+    int pad1; // -1: none
+    int pad2;
+};
+constexpr Layout kFourChannels{0, -1, 1, 2, -1, 3, -1, -1};
+constexpr Layout kEightChannels{0, 1, 2, 3, 4, 5, 6, 7};
+
+struct Band {
+    Placed bass;
+    Placed lead;
+    Placed chip;
+    Placed pad;
+    DrumKit kit;
+};
+
+Band hireBand(module::Song& song, Flavour flavour, Lead lead) {
+    Band band;
+    band.kit.kick = addVoice(song, makeKick(flavour));
+    band.kit.snare = addVoice(song, makeSnare(flavour));
+    band.kit.hat = addVoice(song, makeHat(flavour, false));
+    band.kit.openHat = addVoice(song, makeHat(flavour, true));
+    band.bass = addVoice(song, makeBass(flavour));
+    band.lead = addVoice(song, lead == Lead::Bell ? makeBell(flavour) : makeLead(flavour));
+    band.chip = addVoice(song, makeChip(flavour));
+    if (flavour == Flavour::Free) {
+        band.pad = addVoice(song, makePad(flavour));
+        band.kit.crash = addVoice(song, makeCrash(flavour));
+    }
+    return band;
+}
+
+std::string fourBars(const char* hits) {
+    std::string s(hits);
+    if (s.size() == static_cast<size_t>(kBarRows)) s = s + s + s + s;
+    return s;
+}
+
+// Hats go where the drum channel is silent.
+std::string merged(const char* drums, const char* hats) {
+    std::string d = fourBars(drums);
+    const std::string h = fourBars(hats);
+    for (size_t i = 0; i < d.size(); ++i) {
+        if (d[i] == '.') d[i] = h[i];
+    }
+    return d;
+}
+
+void writeSection(module::Song& song, int pattern, const Band& band, const Layout& layout, const Section& s) {
+    const std::vector<Chord> chords = parseChords(s.chords);
+    auto at = [&](int channel) { return Target{&song, pattern, channel}; };
+    if (layout.hats < 0) {
+        putDrums(at(layout.drums), band.kit, merged(s.drums, s.hats));
+    } else {
+        putDrums(at(layout.drums), band.kit, fourBars(s.drums));
+        putDrums(at(layout.hats), band.kit, fourBars(s.hats));
+    }
+    putBass(at(layout.bass), band.bass, chords, s.bass, band.bass.volume);
+    if (s.melody != nullptr) {
+        const std::vector<Note> line = parseLine(s.melody);
+        if (lineRows(line) != kBars * kBarRows) throw std::invalid_argument("melody is not four bars");
+        putLine(at(layout.lead), band.lead, line, band.lead.volume, 6);
+        if (layout.echo >= 0) putEcho(at(layout.echo), layout.lead, 3, 40);
+    } else {
+        // The lead stops where a section without melody starts.
+        module::cellAt(song, pattern, 0, layout.lead).note = module::kNoteOff;
+        if (layout.echo >= 0) module::cellAt(song, pattern, 0, layout.echo).note = module::kNoteOff;
+    }
+    if (s.arp != nullptr) {
+        putArpeggio(at(layout.arp), band.chip, chords, s.arp, band.chip.volume);
+    }
+    if (s.pads && layout.pad1 >= 0) {
+        putPad(at(layout.pad1), band.pad, chords, 1, band.pad.volume);
+        putPad(at(layout.pad2), band.pad, chords, 2, band.pad.volume);
+    }
+}
+
+ComposedSong build(const Plan& plan) {
+    ComposedSong out;
+    out.fileName = plan.fileName;
+    out.format = plan.format;
+    module::Song& song = out.song;
+    const bool four = plan.format == Format::Mod;
+    const Layout layout = four ? kFourChannels : kEightChannels;
+    song.name = plan.title;
+    song.channels = four ? 4 : 8;
+    song.speed = plan.speed;
+    song.tempo = plan.tempo;
+    if (!four) {
+        // Drums and bass in the middle, the rest spread out.
+        song.panning = {128, 160, 128, 96, 176, 160, 64, 192};
+    }
+    const Band band = hireBand(song, four ? Flavour::Amiga : Flavour::Free, plan.lead);
+    for (size_t i = 0; i < plan.sections.size(); ++i) {
+        song.patterns.push_back(module::makePattern(song.channels));
+        writeSection(song, static_cast<int>(i), band, layout, plan.sections[i]);
+    }
+    song.order = plan.order;
+    return out;
+}
+
+// Rhythms shared by the songs.
+constexpr const char* kBeat = "k...s...k...s...";
+constexpr const char* kBeatPush = "k...s...k..ks...";
+constexpr const char* kBeatFill = "k...s...k...s...k...s...k...s...k...s...k...s...k.s.k.s.k.sgS.SS";
+constexpr const char* kEighthHats = "h.h.h.h.h.h.h.h.";
+constexpr const char* kOpenHats = "h.h.h.h.h.h.h.ho";
+
+// A minor, four channels: the classic Amiga line-up.
+Plan rushPlan() {
+    const char* verse = "Am F C G";
+    const char* bridge = "Dm Am F E";
+    const char* pump = "R.O.R.O.R.O.R.O.";
+    const char* arp = "N---N---N---N---";
+    return Plan{
+        "ZORBRUSH.MOD",
+        "zorb rush",
+        Format::Mod,
+        6,
+        150,
+        Lead::Square,
+        {
+            {verse, nullptr, kBeat, kEighthHats, pump, arp, false},
+            {verse,
+             "A4:2 C5:2 E5:2 A5:4 G5:2 E5:2 C5:2 | F5:4 E5:2 D5:2 C5:4 A4:4 |"
+             " G4:2 C5:2 E5:2 G5:4 E5:2 G5:2 C6:2 | B5:4 A5:2 G5:2 D5:8",
+             kBeat, kEighthHats, pump, arp, false},
+            {verse,
+             "A4:2 C5:2 E5:2 A5:4 G5:2 E5:2 C5:2 | F5:4 E5:2 D5:2 C5:4 A4:4 |"
+             " G4:2 C5:2 E5:2 G5:4 A5:2 B5:2 C6:2 | D6:4 B5:4 G5:2 A5:2 B5:4",
+             kBeatFill, kEighthHats, pump, arp, false},
+            {bridge,
+             "D5:6 F5:2 A5:4 F5:4 | E5:6 C5:2 A4:8 |"
+             " F5:2 E5:2 F5:2 A5:2 C6:4 A5:4 | G#5:4 B5:4 E6:4 D6:2 B5:2",
+             kBeatPush, kOpenHats, "R.R.O.R.R.R.O.F.", arp, false},
+            {bridge,
+             "D5:6 F5:2 A5:4 D6:4 | C6:6 B5:2 A5:8 |"
+             " F5:2 G5:2 A5:2 C6:2 F6:4 E6:2 D6:2 | B5:4 G#5:4 E5:4 r:4",
+             kBeatFill, kOpenHats, "R.R.O.R.R.R.O.F.", arp, false},
+        },
+        {0, 1, 2, 3, 4, 1, 2},
+    };
+}
+
+// E minor, fast, with echo and pads.
+Plan hotPlan() {
+    const char* verse = "Em C D B";
+    const char* bridge = "Am Em C D";
+    const char* drive = "R.R.O.R.R.R.O.F.";
+    const char* arp = "N---N---N---N---";
+    return Plan{
+        "BOMBHOT.XM",
+        "bomb is hot",
+        Format::Xm,
+        5,
+        140,
+        Lead::Square,
+        {
+            {verse, nullptr, kBeatPush, kOpenHats, drive, arp, true},
+            {verse,
+             "E5:3 G5:3 B5:2 E6:4 D6:2 B5:2 | C6:3 B5:3 G5:2 E5:4 G5:4 |"
+             " F#5:3 A5:3 D6:2 F#6:4 E6:2 D6:2 | D#6:6 B5:2 F#5:4 D#5:4",
+             kBeatPush, kOpenHats, drive, arp, true},
+            {verse,
+             "E5:3 G5:3 B5:2 E6:4 D6:2 B5:2 | C6:3 B5:3 G5:2 E5:4 G5:4 |"
+             " F#5:3 A5:3 D6:2 F#6:4 G6:2 F#6:2 | D#6:4 E6:2 F#6:2 B5:8",
+             kBeatFill, kOpenHats, drive, arp, true},
+            {bridge,
+             "A5:4 C6:4 E6:6 D6:2 | B5:4 G5:4 E5:8 |"
+             " G5:2 A5:2 G5:2 E5:2 G5:4 C6:4 | D6:4 C6:2 B5:2 A5:4 F#5:4",
+             kBeat, "c.h.h.h.h.h.h.h.h.h.h.h.h.h.h.h.h.h.h.h.h.h.h.h.h.h.h.h.h.h.h.ho", "R.O.R.O.R.O.R.O.", arp,
+             true},
+            {bridge,
+             "A5:4 C6:4 E6:6 F#6:2 | G6:4 F#6:2 E6:2 B5:8 |"
+             " C6:2 D6:2 E6:2 G6:2 E6:4 C6:4 | D6:4 F#6:4 A6:4 F#6:4",
+             kBeatFill, kOpenHats, "R.O.R.O.R.O.R.O.", arp, true},
+        },
+        {0, 1, 2, 3, 4, 1, 2, 3, 4},
+    };
+}
+
+// D minor, syncopated, a bell lead.
+Plan fusePlan() {
+    const char* verse = "Dm Bb Gm A";
+    const char* bridge = "F C Bb A";
+    const char* synco = "R..R..O.R..R..F.";
+    const char* arp = "N-.-N-.-N-.-N-.-";
+    return Plan{
+        "FUSE.S3M",
+        "short fuse",
+        Format::S3m,
+        6,
+        155,
+        Lead::Bell,
+        {
+            {verse, nullptr, "k..k..s.k.k...s.", kEighthHats, synco, arp, true},
+            {verse,
+             "D5:2 D5:2 A5:4 F5:2 E5:2 D5:4 | F5:2 F5:2 D6:4 C6:2 Bb5:2 A5:4 |"
+             " Bb5:4 A5:2 G5:2 D5:4 G5:4 | A5:4 C#6:4 E6:4 C#6:2 A5:2",
+             "k..k..s.k.k...s.", kEighthHats, synco, arp, true},
+            {verse,
+             "D5:2 D5:2 A5:4 F5:2 E5:2 D5:4 | F5:2 F5:2 D6:4 C6:2 Bb5:2 A5:4 |"
+             " Bb5:4 D6:2 G6:2 F6:4 E6:2 D6:2 | C#6:4 E6:4 A6:8",
+             kBeatFill, kEighthHats, synco, arp, true},
+            {bridge,
+             "C6:6 A5:2 F5:4 A5:4 | G5:6 E5:2 C5:4 E5:4 |"
+             " F5:2 G5:2 A5:2 Bb5:2 D6:4 Bb5:4 | C#6:4 A5:4 E5:4 C#5:2 E5:2",
+             kBeatPush, kOpenHats, "R.R.O.R.R.R.O.F.", arp, true},
+            {bridge,
+             "C6:6 D6:2 F6:4 C6:4 | E6:6 D6:2 C6:4 G5:4 |"
+             " F5:2 G5:2 A5:2 Bb5:2 D6:2 F6:2 Bb6:4 | A6:4 G6:2 E6:2 C#6:4 A5:4",
+             kBeatFill, kOpenHats, "R.R.O.R.R.R.O.F.", arp, true},
+        },
+        {0, 1, 2, 3, 4, 1, 2, 3, 4},
+    };
+}
+
+// C major, the menu: brighter and a little calmer.
+Plan menuPlan() {
+    const char* verse = "C Am F G";
+    const char* bridge = "Em Am Dm G";
+    const char* walk = "R...R.O.R...R.O.";
+    const char* arp = "N-------N-------";
+    const char* lightHats = "..h...h...h...h.";
+    return Plan{
+        "MENUZORB.XM",
+        "zorblatt menu",
+        Format::Xm,
+        6,
+        128,
+        Lead::Bell,
+        {
+            {verse, nullptr, "k.......s.......", lightHats, walk, arp, true},
+            {verse,
+             "E5:4 G5:4 C6:6 B5:2 | A5:4 E5:4 C5:8 | F5:2 G5:2 A5:4 C6:4 A5:4 | B5:4 D6:4 G5:8",
+             "k.......s.......", kEighthHats, walk, arp, true},
+            {bridge,
+             "G5:4 B5:4 E6:4 D6:4 | C6:6 B5:2 A5:8 | F5:4 A5:4 D6:4 C6:4 | B5:2 A5:2 G5:2 F5:2 D5:8",
+             "k.......s...k...", kEighthHats, walk, arp, true},
+            {verse,
+             "E5:4 G5:4 C6:6 D6:2 | E6:4 C6:4 A5:8 | F5:2 G5:2 A5:4 C6:4 F6:4 | E6:4 D6:4 B5:4 G5:4",
+             "k.......s...k...", kEighthHats, walk, arp, true},
+            {bridge,
+             "B5:4 E6:4 G6:4 F#6:2 E6:2 | E6:6 D6:2 C6:8 | A5:4 D6:4 F6:4 E6:4 | D6:4 B5:4 G5:4 r:4",
+             "k.......s...k...k.......s...k...k.......s...k...k...s...k.s.sSsS", kEighthHats, walk, arp, true},
+        },
+        {0, 1, 2, 3, 4},
+    };
+}
+
+} // namespace
+
+std::vector<ComposedSong> composeSongs() {
+    return {build(menuPlan()), build(rushPlan()), build(hotPlan()), build(fusePlan())};
+}
+
+std::vector<uint8_t> encode(const ComposedSong& composed) {
+    switch (composed.format) {
+    case Format::Mod: return module::writeMod(composed.song);
+    case Format::S3m: return module::writeS3m(composed.song);
+    case Format::Xm: return module::writeXm(composed.song);
+    }
+    throw std::invalid_argument("unknown module format");
+}
+
+} // namespace datagen::music
