@@ -1,7 +1,12 @@
 // Whole runs of the game on the headless machine with scripted input.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
+#include "assets/sound_effects.h"
 #include "frontend/match_options.h"
+#include "frontend/music.h"
+#include "frontend/program.h"
 #include "frontend/program_runner.h"
 #include "frontend/program_state.h"
 
@@ -92,6 +97,68 @@ TEST_F(GameRun, ClosingTheWindowLeavesThroughTheNormalShutdown) {
   ASSERT_EQ(after.size(), 84u);
   EXPECT_EQ(after[0], 3);
   EXPECT_FALSE(headless::audioIsOpen());
+}
+
+TEST_F(GameRun, ClosingTheWindowInARoundRestoresTheKeyboardAndShutsDown) {
+  writeFixtureGame(roomyLevels(1));
+  writeConfigFile(defaultGameConfig());
+  headless::consoleKey(0, ' ');
+  clickAt(2000, 150, 166); // Start game
+  headless::closeWindow(6000);
+  RunResult run = runGame({});
+  ASSERT_FALSE(run.exhausted) << run.waitedAt;
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_FALSE(headless::keyByteHandlerInstalled());
+  EXPECT_FALSE(headless::audioIsOpen());
+  EXPECT_EQ(headless::capturedStdout(), creditsText());
+  EXPECT_EQ(configFileBytes().size(), 84u);
+}
+
+TEST_F(GameRun, WithoutLevelsStartGameStaysInTheMenu) {
+  writeFixtureGame({});
+  writeConfigFile(defaultGameConfig());
+  int effectsBefore = effectStartCount();
+  headless::consoleKey(0, ' ');
+  clickAt(2000, 150, 166); // Start game: nothing to play
+  clickAt(2300, 220, 88);  // Random: no level to pick
+  clickAt(2600, 270, 60);  // an empty list row
+  headless::consoleKey(3000, 27); // Esc in the menu leaves the game
+  RunResult run = runGame({});
+  ASSERT_FALSE(run.exhausted) << run.waitedAt;
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(effectStartCount(), effectsBefore); // no round was played
+  EXPECT_EQ(headless::capturedStdout(), creditsText());
+}
+
+// A hand-edited file: a player count of 7, a round length of 0, volumes
+// above 64, key codes of 128 and more and a name without its zero byte. The
+// game plays on within its tables and writes back only bytes 0..36.
+TEST_F(GameRun, ADamagedConfigurationNeitherCrashesNorSpreads) {
+  writeFixtureGame(roomyLevels(1));
+  GameConfig config = defaultGameConfig();
+  config.bytes[cfgPlayerCount] = 7;
+  std::memcpy(config.bytes + cfgPlayerNames, "ABCDEFGHIJK", 11);
+  config.bytes[cfgRoundMinutes] = 0;
+  for (int i = 0; i < 15; ++i) config.bytes[cfgKeys + i] = static_cast<std::uint8_t>(0x80 + 9 * i);
+  config.bytes[cfgMusicVolume] = 200;
+  config.bytes[cfgSoundVolume] = 255;
+  writeConfigFile(config);
+  headless::consoleKey(0, ' ');
+  clickAt(2000, 150, 166);         // Start game: the round of 0 minutes ends at once
+  headless::consoleKey(8000, 27);  // Esc at its (tied) table
+  clickAt(12000, 150, 154);        // Exit game
+  RunResult run = runGame({});
+  ASSERT_FALSE(run.exhausted) << run.waitedAt;
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(matchOptions().playerCount, 2);
+  EXPECT_STREQ(matchOptions().playerNames[0], "ABCDEFGHIJ");
+  EXPECT_EQ(musicVolume(), 64);
+  std::vector<unsigned char> after = configFileBytes();
+  ASSERT_EQ(after.size(), 84u);
+  EXPECT_EQ(after[0], 2);
+  EXPECT_EQ(std::memcmp(after.data() + 1, "ABCDEFGHIJ", 11), 0);
+  EXPECT_EQ(after[36], 0);
+  for (int i = 37; i < gameConfigBytes; ++i) EXPECT_EQ(after[i], config.bytes[i]) << "byte " << i;
 }
 
 } // namespace
