@@ -19,18 +19,18 @@ constexpr double kRate = kEffectRate;
 int samplesFor(double seconds) { return static_cast<int>(seconds * kRate); }
 double timeOf(int i) { return static_cast<double>(i) / kRate; }
 
-// Wall bump: a dull thud, a sine falling from 140 to 55 Hz with a soft knock of
-// low-passed noise on the attack.
+// Wall bump: a dull thud, a sine falling from 180 to 70 Hz, with a hollow
+// knock of resonant noise around 600 Hz that small speakers carry too.
 Signal wallBump() {
     Signal s(samplesFor(0.22));
     Phase body;
     Noise noise = makeNoise(101);
-    OnePole knock;
+    StateVariable knock;
     for (size_t i = 0; i < s.size(); ++i) {
         const double t = timeOf(static_cast<int>(i));
-        const float tone = sineAt(advance(body, glide(t, 140.0, 55.0, 0.12), kRate)) * decay(t, 0.06);
-        const float thump = lowPass(knock, nextNoise(noise), 900.0, kRate) * decay(t, 0.012) * 1.8f;
-        s[i] = tone + thump;
+        const float tone = sineAt(advance(body, glide(t, 180.0, 70.0, 0.1), kRate)) * decay(t, 0.05);
+        const float hollow = stateVariable(knock, nextNoise(noise), glide(t, 900.0, 500.0, 0.05), 3.0, kRate).band;
+        s[i] = tone * 0.8f + hollow * decay(t, 0.03) * 3.0f;
     }
     return s;
 }
@@ -46,8 +46,9 @@ Signal boxBlast() {
         const double t = timeOf(static_cast<int>(i));
         const double cutoff = glide(t, 3200.0, 180.0, 0.6);
         const float burst = stateVariable(filter, nextNoise(noise), cutoff, 0.9, kRate).low * decay(t, 0.18);
-        const float low = sineAt(advance(rumble, glide(t, 90.0, 38.0, 0.5), kRate)) * decay(t, 0.2) * 0.6f;
-        s[i] = burst * 1.4f + low;
+        const float low = sineAt(advance(rumble, glide(t, 110.0, 45.0, 0.5), kRate)) * decay(t, 0.2) * 0.5f;
+        const float crackle = (nextNoise(noise) > 0.97f ? 1.0f : 0.0f) * decay(t, 0.25) * 0.8f;
+        s[i] = burst * 1.6f + low + crackle;
     }
     return s;
 }
@@ -82,9 +83,9 @@ Signal collision() {
         const double t = timeOf(static_cast<int>(i));
         float v = 0.0f;
         for (int p = 0; p < 5; ++p) {
-            v += sineAt(advance(phases[p], partials[p], kRate)) * decay(t, taus[p]) * 0.35f;
+            v += sineAt(advance(phases[p], partials[p], kRate)) * decay(t, taus[p]) * 0.45f;
         }
-        v += highPass(crack, nextNoise(noise), 1500.0, kRate) * decay(t, 0.01);
+        v += highPass(crack, nextNoise(noise), 1500.0, kRate) * decay(t, 0.008) * 0.6f;
         s[i] = v;
     }
     return s;

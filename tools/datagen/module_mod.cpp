@@ -1,5 +1,6 @@
 // Four-channel ProTracker module ("M.K."): 31 sample slots, 64-row patterns
 // of 4-byte cells, big-endian word lengths, signed 8-bit sample data.
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
