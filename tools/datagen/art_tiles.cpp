@@ -402,7 +402,7 @@ void drawTile(Canvas& sheet, int t, const Canvas& tile) {
 
 Canvas makeTileSheet() {
   Canvas sheet = makeCanvas(144, 144, 0);
-  static const int topProfile[8] = {grey + 13, grey + 11, grey + 10, grey + 10,
+  static const int topProfile[8] = {grey + 13, grey + 10, grey + 10, grey + 10,
                                     grey + 10, grey + 10, grey + 10, grey + 6};
   static const int bottomProfile[8] = {grey + 12, grey + 10, grey + 10, grey + 10,
                                        grey + 10, grey + 10, grey + 8, grey + 6};

@@ -61,7 +61,7 @@ Canvas makeEndOfMatchScreen() {
   rampSaucer(c, 259, 98, 4, third, third, true);
   // Second place, left; first place, centre and highest.
   rampSaucer(c, 58, 84, 5, second, second, true);
-  rampSaucer(c, 160, 62, 6, first, first, true);
+  rampSaucer(c, 158, 64, 5, first, first, true);
   // Rays behind the winner.
   for (int a = 0; a < 24; ++a) {
     const double ang = a * 3.14159265358979 / 12;
@@ -71,8 +71,8 @@ Canvas makeEndOfMatchScreen() {
     }
   }
 
-  podium(c, 110, 209, 92, 166, stone + 18, 1);
-  podium(c, 8, 108, 112, 166, stone + 14, 2);
+  podium(c, 110, 204, 92, 166, stone + 18, 1);
+  podium(c, 10, 106, 112, 166, stone + 14, 2);
   podium(c, 211, 311, 122, 166, stone + 12, 3);
   // The name and total plaques.
   for (int i = 0; i < 3; ++i) {
