@@ -25,7 +25,6 @@
 #include "platform/keyboard_port.h"
 #include "platform/quit.h"
 #include "presentation/text.h"
-#include "sound/sound_kit.h"
 
 namespace {
 
@@ -90,9 +89,11 @@ void programLoop() {
 }
 
 // A module left playing when the window was closed mid-menu or mid-round.
+// Only one module plays at a time; whichever list it came from, stopping it
+// through that list also forgets its handles.
 void stopAnyMusic() {
-  if (playingModule() != 0) soundkit::stopModulePlay(playingModule());
-  if (loadedModule() != 0) soundkit::unloadModule(loadedModule());
+  if (loadedModule() != 0) stopMenuMusic();
+  if (loadedModule() != 0) stopRoundMusic();
 }
 
 int shutdown(const Progress& progress) {
@@ -116,12 +117,13 @@ int fatalExit(const Progress& progress, const char* message, int code) {
   return code;
 }
 
-void resetProgram(int argc, const char* const* argv) {
+// A fresh start for the program-wide state, so that a second run in the same
+// process begins like the first.
+void resetProgram() {
   matchOptions() = MatchOptions{};
   configRecord() = GameConfig{};
   hiddenOptions() = HiddenOptions{};
-  (void)argc;
-  (void)argv;
+  levelList().count = 0;
   resetMenuMemory();
 }
 
@@ -148,7 +150,7 @@ int runStages(Progress& progress, int argc, const char* const* argv) {
 } // namespace
 
 int runZorblatt(int argc, const char* const* argv) {
-  resetProgram(argc, argv);
+  resetProgram();
   Progress progress{};
   try {
     return runStages(progress, argc, argv);

@@ -1,13 +1,15 @@
 // One run over the generated game data (when the build made it): start-up,
-// the menu, a single-round match left with Esc at its table, "Exit game".
+// the menu, a single-round match left with Esc at its table, and the window
+// closed in the menu while its music plays.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
+#include "frontend/music.h"
 #include "frontend/program.h"
 #include "frontend/program_runner.h"
-#include "levels/level_list.h"
 #include "frontend/program_state.h"
+#include "levels/level_list.h"
 
 namespace {
 
@@ -25,13 +27,14 @@ TEST(RealGameData, StartsPlaysARoundAndLeaves) {
   clickAt(2000, 150, 166);             // Start game, no level selected
   tapKey(4400, 0x01);                  // Esc before the bomb arrives
   headless::consoleKey(7600, 27);      // Esc at the table
-  clickAt(11000, 150, 154);            // Exit game
+  headless::closeWindow(11000);        // back in the menu, its music playing
   RunResult run = runGame({"statistics", "LotsOfBox"});
   ASSERT_FALSE(run.exhausted) << run.waitedAt;
   EXPECT_EQ(run.exitCode, 0);
   EXPECT_GT(levelList().count, 0);
   EXPECT_EQ(headless::capturedStdout(), creditsText());
   EXPECT_FALSE(headless::audioIsOpen());
+  EXPECT_EQ(loadedModule(), 0u);
 }
 
 } // namespace
