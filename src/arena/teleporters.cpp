@@ -11,13 +11,14 @@ std::int32_t usedTeleporters(const RoundState& state) {
   return state.teleporterCount > teleporterSlots ? teleporterSlots : state.teleporterCount;
 }
 
-bool onTile(const UfoState& u, std::int32_t col, std::int32_t row) {
+bool onTile(const UfoState& u, std::int64_t col, std::int64_t row) {
   const float left = static_cast<float>(8 * col - 4), right = static_cast<float>(8 * col + 12);
   const float top = static_cast<float>(8 * row - 2), bottom = static_cast<float>(8 * row + 10);
   return left < u.x && u.x < right && top < u.y && u.y < bottom;
 }
 
 void placeOnTile(RoundState& state, UfoState& u, std::int32_t col, std::int32_t row) {
+  if (col < 0 || col >= mapColumns || row < 0 || row >= mapRows) return; // never off the map
   repairAroundUfos(state);
   u.x = static_cast<float>(8 * col + 4);
   u.y = static_cast<float>(8 * row + 4);

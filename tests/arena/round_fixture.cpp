@@ -6,7 +6,6 @@
 #include "assets/graphics.h"
 #include "input/key_table.h"
 #include "platform/headless/headless.h"
-#include "platform/png_writer.h"
 
 namespace fixture {
 
@@ -115,14 +114,6 @@ int countEffect(int mark, SoundEffect effect) {
   int n = 0;
   for (SoundEffect e : effectsSince(mark)) n += e == effect;
   return n;
-}
-
-bool saveFramePng(const char* path) {
-  static std::uint8_t rgb[frameBytes * 3];
-  std::uint8_t dac[768];
-  for (int i = 0; i < 768; ++i) dac[i] = static_cast<std::uint8_t>((i * 5) % 64);
-  platform::screenToRgb(backBuffer().pixels, dac, rgb);
-  return platform::writePng(path, frameWidth, frameHeight, rgb);
 }
 
 } // namespace fixture

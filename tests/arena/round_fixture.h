@@ -41,7 +41,4 @@ void holdCode(std::uint8_t code, bool down = true);
 std::vector<SoundEffect> effectsSince(int mark);
 int countEffect(int mark, SoundEffect effect);
 
-// The back buffer as PNG through a fixed spread of test colours.
-bool saveFramePng(const char* path);
-
 } // namespace fixture

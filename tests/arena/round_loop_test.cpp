@@ -7,6 +7,7 @@
 #include "arena/random.h"
 #include "arena/round_loop.h"
 #include "arena/status_line.h"
+#include "arena/tiles.h"
 #include "assets/graphics.h"
 #include "frontend/music.h"
 #include "input/key_table.h"
@@ -14,6 +15,17 @@
 #include "round_fixture.h"
 
 using namespace fixture;
+
+namespace {
+
+// The centre lies on a tile of the map (truncation toward zero makes a centre a little
+// above or left of 0 still row or column 0). Without a border ring the body may reach
+// past the edge; the drawing clips it.
+bool centreInsideGrid(const UfoState& u) {
+  return tileOf(u.x) >= 0 && tileOf(u.x) < mapColumns && tileOf(u.y) >= 0 && tileOf(u.y) < mapRows;
+}
+
+} // namespace
 
 class RoundLoopTest : public ::testing::Test {
 protected:
@@ -218,6 +230,46 @@ TEST_F(RoundLoopTest, InvariantsHoldOverLongRandomRounds) {
       }
       ASSERT_EQ(sum, s->totalHeldFrames);
       ASSERT_LE(s->boxCount, maxBoxes);
+    }
+  }
+}
+
+// Whatever a level holds (no border ring, any codes, teleporters anywhere, empty
+// lists) and whatever the speeds, nothing leaves the grid; the sanitizer build
+// checks that nothing is read or written out of bounds.
+TEST_F(RoundLoopTest, HostileLevelsAndWildSpeedsStayInBounds) {
+  for (std::uint32_t seed : {5u, 6u}) {
+    resetMachine(seed);
+    RoundSetup setup = defaultSetup(3);
+    setup.hurry = setup.lotsOfBoxes = setup.machinegun = true;
+    setup.roundMinutes = 2;
+    auto s = makeRound(setup);
+    std::mt19937 dice(seed);
+    for (int i = 0; i < mapRows * mapColumns; ++i) {
+      const std::uint32_t r = dice() % 10;
+      s->map.tiles[i] = r < 6 ? 0 : static_cast<std::uint8_t>(dice() % 256);
+    }
+    s->teleporterCount = teleporterSlots;
+    s->pairedCount = 0;
+    for (Teleporter& t : s->teleporters) {
+      t = Teleporter{static_cast<std::int32_t>(1 + dice() % 8), static_cast<std::int32_t>(dice() % 40),
+                     static_cast<std::int32_t>(dice() % 25)};
+      s->pairedCount += t.kind <= 4;
+    }
+    if (seed == 6) {
+      s->teleportTargets.count = 0;
+      s->boxSpots.count = 0;
+    }
+    for (int f = 0; f < 6000; ++f) {
+      for (int p = 0; p < 3; ++p) {
+        for (int k = 0; k < 5; ++k) holdCode(playerKeys[p][k], dice() % 2 == 0);
+        if (f % 97 == 0) {
+          s->ufos[p].dx = static_cast<float>(static_cast<int>(dice() % 2001) - 1000) / 10.0f;
+          s->ufos[p].dy = static_cast<float>(static_cast<int>(dice() % 2001) - 1000) / 10.0f;
+        }
+      }
+      runFrame(*s);
+      for (int p = 0; p < 3; ++p) ASSERT_TRUE(centreInsideGrid(s->ufos[p])) << f << " " << p << " at " << s->ufos[p].x << "," << s->ufos[p].y << " prev " << s->ufos[p].prevX << "," << s->ufos[p].prevY;
     }
   }
 }
