@@ -53,6 +53,8 @@ struct Instrument {
     int loopLength = 0;        // 0: not looped
     int volume = 64;           // default volume 0..64
     double rate = kModRate;    // sample rate heard on kReferenceNote
+    int panning = 128;         // XM only, 0 left .. 255 right: XM pans by instrument,
+                               // the others by channel
 };
 
 struct Song {

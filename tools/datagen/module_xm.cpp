@@ -1,5 +1,6 @@
 // FastTracker 2 extended module, version 1.04: header, packed patterns, then
 // per instrument its header, one sample header and delta-coded sample data.
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -84,7 +85,7 @@ Tuning tuningOf(double rate) {
     return Tuning{relative, fine};
 }
 
-void putInstrument(Bytes& out, const Instrument& ins, int panning) {
+void putInstrument(Bytes& out, const Instrument& ins) {
     const int width = ins.sixteenBit ? 2 : 1;
     putU32le(out, kInstrumentSize);
     putText(out, ins.name, 22);
@@ -107,7 +108,7 @@ void putInstrument(Bytes& out, const Instrument& ins, int panning) {
     putU8(out, static_cast<unsigned>(ins.volume));
     putU8(out, static_cast<uint8_t>(static_cast<int8_t>(tuning.finetune)));
     putU8(out, (ins.loopLength > 0 ? 1 : 0) | (ins.sixteenBit ? 0x10 : 0));
-    putU8(out, static_cast<unsigned>(panning));
+    putU8(out, static_cast<unsigned>(std::clamp(ins.panning, 0, 255)));
     putU8(out, static_cast<uint8_t>(static_cast<int8_t>(tuning.relativeNote)));
     putU8(out, 0);
     putText(out, ins.name, 22);
@@ -165,7 +166,7 @@ std::vector<uint8_t> writeXm(const Song& song) {
         putPattern(out, song, static_cast<int>(p));
     }
     for (size_t i = 0; i < song.instruments.size(); ++i) {
-        putInstrument(out, song.instruments[i], 128);
+        putInstrument(out, song.instruments[i]);
     }
     return out;
 }

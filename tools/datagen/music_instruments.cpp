@@ -99,7 +99,7 @@ double padShape(int h, double x) {
 }
 
 double bellShape(int h, double x) {
-    const double level = 0.3 + 0.7 * x * x;
+    const double level = 0.45 + 0.55 * x * x;
     switch (h) {
     case 1: return level;
     case 2: return level * (0.15 + 0.3 * x);
@@ -122,7 +122,9 @@ DrumRender drumRate(Flavour flavour) {
     return DrumRender{22050.0, kDrumMidi};
 }
 
-Voice finishDrum(Signal s, const char* name, int volume, Flavour flavour, const DrumRender& d) {
+// Long noisy drums keep 8 bits even where 16 are possible: noise hides the
+// grain, and the files stay small.
+Voice finishDrum(Signal s, const char* name, int volume, Flavour flavour, const DrumRender& d, bool fine = true) {
     fadeEdges(s, 0, static_cast<int>(d.rate * 0.004));
     normalize(s, 0.97f);
     Voice voice;
@@ -131,7 +133,7 @@ Voice finishDrum(Signal s, const char* name, int volume, Flavour flavour, const 
     voice.instrument.data = toSigned16(s);
     voice.instrument.volume = volume;
     voice.instrument.rate = flavour == Flavour::Amiga ? module::kModRate : d.rate;
-    voice.instrument.sixteenBit = flavour == Flavour::Free;
+    voice.instrument.sixteenBit = fine && flavour == Flavour::Free;
     if (voice.instrument.data.size() % 2 != 0) voice.instrument.data.push_back(0);
     return voice;
 }
@@ -141,7 +143,7 @@ Voice finishDrum(Signal s, const char* name, int volume, Flavour flavour, const 
 Voice makeBass(Flavour flavour) {
     const int cycle = flavour == Flavour::Amiga ? 64 : 256;
     return renderTone({"bass", cycle, flavour == Flavour::Amiga ? 24 : 60, 0.22, flavour == Flavour::Amiga ? 8 : 2, 0.0,
-                       bassShape, 64},
+                       bassShape, 42},
                       flavour, 36);
 }
 
@@ -149,22 +151,22 @@ Voice makeLead(Flavour flavour) {
     // On the Amiga a 16-sample cycle puts the root at C5, so melodies up to
     // the sixth octave stay inside the MOD's three octaves.
     const int cycle = flavour == Flavour::Amiga ? 16 : 64;
-    return renderTone({"lead", cycle, flavour == Flavour::Amiga ? 7 : 25, 0.3, 8, 0.0, leadShape, 48}, flavour, 60);
+    return renderTone({"lead", cycle, flavour == Flavour::Amiga ? 7 : 25, 0.3, 8, 0.0, leadShape, 54}, flavour, 60);
 }
 
 Voice makeChip(Flavour flavour) {
     const int cycle = flavour == Flavour::Amiga ? 32 : 64;
-    return renderTone({"chip", cycle, flavour == Flavour::Amiga ? 13 : 25, 0.08, 8, 0.0, chipShape, 30}, flavour, 60);
+    return renderTone({"chip", cycle, flavour == Flavour::Amiga ? 13 : 25, 0.08, 8, 0.0, chipShape, 28}, flavour, 60);
 }
 
 Voice makePad(Flavour flavour) {
     const int cycle = flavour == Flavour::Amiga ? 32 : 64;
-    return renderTone({"pad", cycle, 10, 0.25, flavour == Flavour::Amiga ? 50 : 100, 1.0, padShape, 40}, flavour, 60);
+    return renderTone({"pad", cycle, 10, 0.25, flavour == Flavour::Amiga ? 50 : 100, 1.0, padShape, 20}, flavour, 60);
 }
 
 Voice makeBell(Flavour flavour) {
     const int cycle = flavour == Flavour::Amiga ? 32 : 64;
-    return renderTone({"bell", cycle, 7, 0.5, 8, 0.0, bellShape, 48}, flavour, 60);
+    return renderTone({"bell", cycle, 7, 0.5, 8, 0.0, bellShape, 64}, flavour, 60);
 }
 
 Voice makeKick(Flavour flavour) {
@@ -194,7 +196,7 @@ Voice makeSnare(Flavour flavour) {
         const FilterOut f = stateVariable(filter, nextNoise(noise), 3200.0, 0.8, d.rate);
         s[i] = body * 0.8f + (f.band + f.high * 0.5f) * decay(t, 0.075);
     }
-    return finishDrum(s, "snare", 56, flavour, d);
+    return finishDrum(s, "snare", 60, flavour, d);
 }
 
 Voice makeHat(Flavour flavour, bool open) {
@@ -207,7 +209,7 @@ Voice makeHat(Flavour flavour, bool open) {
         const double t = static_cast<double>(i) / d.rate;
         s[i] = highPass(low, nextNoise(noise), d.rate * 0.28, d.rate) * decay(t, tau);
     }
-    return finishDrum(s, open ? "open hat" : "hat", open ? 30 : 28, flavour, d);
+    return finishDrum(s, open ? "open hat" : "hat", open ? 26 : 24, flavour, d, !open);
 }
 
 Voice makeCrash(Flavour flavour) {
@@ -222,7 +224,7 @@ Voice makeCrash(Flavour flavour) {
         const float shimmer = stateVariable(ring, n, 5200.0, 3.0, d.rate).band;
         s[i] = (n * 0.7f + shimmer * 0.5f) * decay(t, 0.35);
     }
-    return finishDrum(s, "crash", 36, flavour, d);
+    return finishDrum(s, "crash", 32, flavour, d, false);
 }
 
 } // namespace datagen::music

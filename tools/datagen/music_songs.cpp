@@ -57,21 +57,30 @@ struct Band {
     Placed lead;
     Placed chip;
     Placed pad;
+    Placed pad2;
     DrumKit kit;
 };
 
-Band hireBand(module::Song& song, Flavour flavour, Lead lead) {
+// An instrument placed with its stereo position (used where the format pans
+// by instrument).
+Placed hire(module::Song& song, Voice voice, int panning) {
+    voice.instrument.panning = panning;
+    return addVoice(song, std::move(voice));
+}
+
+Band hireBand(module::Song& song, Flavour flavour, Lead lead, bool panByInstrument) {
     Band band;
-    band.kit.kick = addVoice(song, makeKick(flavour));
-    band.kit.snare = addVoice(song, makeSnare(flavour));
-    band.kit.hat = addVoice(song, makeHat(flavour, false));
-    band.kit.openHat = addVoice(song, makeHat(flavour, true));
-    band.bass = addVoice(song, makeBass(flavour));
-    band.lead = addVoice(song, lead == Lead::Bell ? makeBell(flavour) : makeLead(flavour));
-    band.chip = addVoice(song, makeChip(flavour));
+    band.kit.kick = hire(song, makeKick(flavour), 128);
+    band.kit.snare = hire(song, makeSnare(flavour), 136);
+    band.kit.hat = hire(song, makeHat(flavour, false), 168);
+    band.kit.openHat = hire(song, makeHat(flavour, true), 168);
+    band.bass = hire(song, makeBass(flavour), 128);
+    band.lead = hire(song, lead == Lead::Bell ? makeBell(flavour) : makeLead(flavour), 112);
+    band.chip = hire(song, makeChip(flavour), 184);
     if (flavour == Flavour::Free) {
-        band.pad = addVoice(song, makePad(flavour));
-        band.kit.crash = addVoice(song, makeCrash(flavour));
+        band.pad = hire(song, makePad(flavour), 72);
+        band.pad2 = panByInstrument ? hire(song, makePad(flavour), 184) : band.pad;
+        band.kit.crash = hire(song, makeCrash(flavour), 96);
     }
     return band;
 }
@@ -117,7 +126,7 @@ void writeSection(module::Song& song, int pattern, const Band& band, const Layou
     }
     if (s.pads && layout.pad1 >= 0) {
         putPad(at(layout.pad1), band.pad, chords, 1, band.pad.volume);
-        putPad(at(layout.pad2), band.pad, chords, 2, band.pad.volume);
+        putPad(at(layout.pad2), band.pad2, chords, 2, band.pad2.volume);
     }
 }
 
@@ -136,7 +145,7 @@ ComposedSong build(const Plan& plan) {
         // Drums and bass in the middle, the rest spread out.
         song.panning = {128, 160, 128, 96, 176, 160, 64, 192};
     }
-    const Band band = hireBand(song, four ? Flavour::Amiga : Flavour::Free, plan.lead);
+    const Band band = hireBand(song, four ? Flavour::Amiga : Flavour::Free, plan.lead, plan.format == Format::Xm);
     for (size_t i = 0; i < plan.sections.size(); ++i) {
         song.patterns.push_back(module::makePattern(song.channels));
         writeSection(song, static_cast<int>(i), band, layout, plan.sections[i]);
