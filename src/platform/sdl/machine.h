@@ -83,12 +83,18 @@ Machine& machine();
 
 std::int64_t nowNs();
 void sleepUntilNs(std::int64_t deadlineNs);
+// Precise to a few microseconds, for the retrace wait.
+void sleepUntilBoundaryNs(std::int64_t deadlineNs);
 
 // Brings up SDL video and the window on the first mode switch; exits with a
 // message when no window can be made.
 void ensureWindow(Mode mode);
 // Draws the picture into the window (skipped when nothing changed).
 void refreshWindow(std::int64_t boundaryIndex);
+// The same in two steps: the picture as it stands is drawn off-screen (false
+// when nothing changed), then shown.
+bool composeWindow(std::int64_t boundaryIndex);
+void showComposedWindow();
 void toggleFullscreen();
 // The picture's rectangle in window coordinates.
 void windowRect(int& x, int& y, int& w, int& h);

@@ -2,6 +2,7 @@
 #include "platform/common/text_font.h"
 #include "platform/sdl/machine.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -58,11 +59,15 @@ void waitVerticalRetrace() {
   sdl::throwIfQuit();
   sdl::ensureClock();
   const std::int64_t index = sdl::nextRetraceIndex(m.clock, sdl::nowNs());
-  sdl::sleepUntilNs(sdl::boundaryTime(m.clock, index));
+  // The program has finished its frame: compose the picture while the clock runs
+  // down, so that at the boundary only the swap is left.
+  const bool composed = sdl::composeWindow(index);
+  sdl::sleepUntilBoundaryNs(sdl::boundaryTime(m.clock, index));
+  if (composed) sdl::showComposedWindow();
   m.clock.lastIndex = index;
+  m.lastRefreshIndex = std::max(m.lastRefreshIndex, index);
   sdl::processEvents();
   sdl::throwIfQuit();
-  sdl::refreshIfDue();
   // The beam starts its picture as the wait returns.
   sdl::beginRasterFrame(m.raster, m.dac);
   m.frameStartNs = sdl::nowNs();

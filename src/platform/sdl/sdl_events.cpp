@@ -28,6 +28,19 @@ void sleepUntilNs(std::int64_t deadlineNs) {
   }
 }
 
+// The kernel may wake a sleeper a millisecond or more late on a busy machine, which
+// would show as an uneven frame; the retrace wait therefore sleeps until shortly
+// before its boundary and spins only for that last half millisecond.
+void sleepUntilBoundaryNs(std::int64_t deadlineNs) {
+  constexpr std::int64_t spinNs = 500000;
+  if (deadlineNs - nowNs() > spinNs) sleepUntilNs(deadlineNs - spinNs);
+  while (nowNs() < deadlineNs) {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#endif
+  }
+}
+
 void ensureClock() {
   Machine& m = machine();
   if (m.clockStarted) return;

@@ -181,7 +181,7 @@ bool pictureChanged(bool blinkOn) {
   return changed;
 }
 
-void presentPicture() {
+void composePicture() {
   Machine& m = machine();
   int outW = 0, outH = 0;
   if (SDL_GetRendererOutputSize(m.renderer, &outW, &outH) != 0) return;
@@ -199,7 +199,7 @@ void presentPicture() {
   SDL_RenderClear(m.renderer);
   const SDL_Rect dst{rect.x, rect.y, rect.w, rect.h};
   SDL_RenderCopy(m.renderer, source, nullptr, &dst);
-  SDL_RenderPresent(m.renderer);
+  SDL_RenderFlush(m.renderer); // draw now, not when the picture is shown
 }
 
 } // namespace
@@ -215,17 +215,24 @@ void ensureWindow(Mode mode) {
   m.windowDirty = true;
 }
 
-void refreshWindow(std::int64_t boundaryIndex) {
+bool composeWindow(std::int64_t boundaryIndex) {
   Machine& m = machine();
-  if (m.window == nullptr || m.mode == Mode::none) return;
+  if (m.window == nullptr || m.mode == Mode::none) return false;
   const bool blinkOn = (boundaryIndex / textBlinkFrames) % 2 == 0;
-  if (!pictureChanged(blinkOn)) return;
+  if (!pictureChanged(blinkOn)) return false;
   if (m.mode == Mode::graphics) {
     drawGraphicsPicture();
   } else {
     drawTextPicture(blinkOn);
   }
-  presentPicture();
+  composePicture();
+  return true;
+}
+
+void showComposedWindow() { SDL_RenderPresent(machine().renderer); }
+
+void refreshWindow(std::int64_t boundaryIndex) {
+  if (composeWindow(boundaryIndex)) showComposedWindow();
 }
 
 void toggleFullscreen() {
