@@ -23,3 +23,19 @@ void drawStars(Canvas& c, int x0, int y0, int x1, int y1, int count, std::uint32
                const int* colours, int colourCount);
 
 } // namespace datagen
+
+namespace datagen {
+
+// Bold seven-row display letters for the titles, shaded like polished metal:
+// light falling to a dark band at mid-height, then a reflected glow below it.
+// lo..hi is a ramp from dark (lo) to light (hi).
+struct TitleStyle {
+  int scale;
+  int lo, hi;
+  int outline;
+  int shadow;
+};
+int titleWidth(const std::string& text, int scale);
+void drawTitle(Canvas& c, int x, int y, const std::string& text, const TitleStyle& style);
+
+} // namespace datagen

@@ -39,9 +39,9 @@ Canvas makeLoadingScreen() {
   }
 
   // Title.
-  const BigTextStyle shadowStyle{6, logo + 28, logo + 6, 7, night + 0, logo + 31};
-  const int w = bigTextWidth("ZORBLATT", 6);
-  drawBigText(c, (320 - w) / 2, 21, "ZORBLATT", shadowStyle);
+  const TitleStyle style{5, logo + 4, logo + 31, 7, night + 0};
+  const int w = titleWidth("ZORBLATT", style.scale);
+  drawTitle(c, (320 - w) / 2, 20, "ZORBLATT", style);
 
   // UFOs over the horizon, in the UFO metal with coloured lights.
   auto ufo = [&](int x, int y, int s, int light) {

@@ -23,9 +23,9 @@ void backdrop(Canvas& c) {
 }
 
 void title(Canvas& c) {
-  const BigTextStyle style{4, gold + 15, gold + 4, outline, violet + 0, gold + 15};
-  const int w = bigTextWidth("ZORBLATT", style.scale);
-  drawBigText(c, (320 - w) / 2, 7, "ZORBLATT", style);
+  const TitleStyle style{4, gold + 2, gold + 15, outline, violet + 0};
+  const int w = titleWidth("ZORBLATT", style.scale);
+  drawTitle(c, (320 - w) / 2, 5, "ZORBLATT", style);
 }
 
 void optionsPanel(Canvas& c) {

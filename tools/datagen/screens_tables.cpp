@@ -52,9 +52,9 @@ Canvas makeEndOfMatchScreen() {
     for (int x = 0; x < 320; ++x)
       if (pixelAt(c, x, y) == 0 && (x * 7 + y * 13) % 5 < 2 + (40 - y) / 14) setPixel(c, x, y, sky + 1 + (40 - y) / 8);
   verticalRamp(c, 0, 150, 319, 199, sky + 0, sky + 10);
-  const BigTextStyle style{3, gold + 15, gold + 4, 16, sky + 0, gold + 15};
-  const int w = bigTextWidth("FINAL STANDINGS", 3);
-  drawBigText(c, (320 - w) / 2, 6, "FINAL STANDINGS", style);
+  const TitleStyle style{2, gold + 1, gold + 15, 16, sky + 2};
+  const int w = titleWidth("FINAL STANDINGS", style.scale);
+  drawTitle(c, (320 - w) / 2, 8, "FINAL STANDINGS", style);
 
   // Third place: everything of it inside x 206..313, y 67..112, on plain black.
   fillRect(c, 206, 67, 313, 112, 0);
