@@ -96,7 +96,9 @@ TEST_F(MenuRun, LevelListScrollingSelectionAndPreview) {
   holdAt(t, 305, 185, 500);      // down arrow, held: stops at top 1
   clickAt(t += 800, 270, 60);    // the row at top: L01
   clickAt(t += 300, 270, 190);   // below the list: nothing
-  holdAt(t += 300, 270, 72, 500); // held on row 2 (L03): toggled once
+  // Held on rows 2, 4, 6 and 8 (L03, L05, L07, L09) for times less than a
+  // pass apart: each is toggled once, however many passes it is held for.
+  for (int k = 0; k < 4; ++k) holdAt(t += 800, 270, 72 + 14 * k, 500 + 5 * k);
   clickAt(t += 800, 305, 60);    // up arrow: top 0
   clickAt(t += 300, 270, 60);    // L00, whose preview names its maker
   RunResult run = runGame({});
@@ -104,7 +106,7 @@ TEST_F(MenuRun, LevelListScrollingSelectionAndPreview) {
 
   const LevelList& list = levelList();
   ASSERT_EQ(list.count, 20);
-  for (int i = 0; i < list.count; ++i) EXPECT_EQ(list.entries[i].selected, i == 0 || i == 1 || i == 3) << i;
+  for (int i = 0; i < list.count; ++i) EXPECT_EQ(list.entries[i].selected, i == 0 || i == 1 || (i >= 3 && i <= 9 && i % 2 == 1)) << i;
 
   auto fb = screenCopy();
   EXPECT_EQ(pixel(*fb, 300, 56), arrowFill[0]);  // at the top: up arrow dim

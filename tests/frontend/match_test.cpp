@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "assets/graphics.h"
+#include "assets/sound_effects.h"
 #include "frontend/match.h"
 #include "frontend/match_options.h"
 #include "frontend/program.h"
@@ -200,6 +201,55 @@ TEST_F(MatchRun, EscAtATableEndsTheMatchWithoutStandings) {
     EXPECT_FALSE(dacWritten(e, 0, 0, 63)) << int(e);
   }
   EXPECT_FALSE(dacWritten(224, 0, 0, 63));
+}
+
+int effectCount(SoundEffect effect) {
+  int count = 0;
+  for (int i = 0; i < effectStartCount(); ++i)
+    if (effectStartedAt(i) == effect) ++count;
+  return count;
+}
+
+// Three selected levels, each round flown with the players' keys (each UFO
+// pushes into its own corner, so they never meet) and ended by Esc once the
+// bomb has arrived: one player holds it per round, so with two players three
+// rounds can never tie, and the match ends with the standings.
+TEST_F(MatchRun, ThreeSelectedLevelsPlayedWithTheConfiguredKeys) {
+  writeConfigFile(config);
+  headless::setDacWriteLogging(true);
+  int explosionsBefore = effectCount(SoundEffect::bigexp);
+  int wallHitsBefore = effectCount(SoundEffect::seina);
+  std::uint32_t t = firstClick;
+  selectLevelRows(t, 3);
+  clickAt(t += 300, 150, 166);
+  std::uint32_t roundStart = t + roundStartsAfterStart;
+  for (int round = 0; round < 3; ++round) {
+    // Player 1 up and left (arrow keys, grey), player 2 down and right (S, D).
+    headless::keyPress(roundStart + 200, 0x48, true);
+    headless::keyPress(roundStart + 200, 0x4B, true);
+    headless::keyPress(roundStart + 200, 0x1F);
+    headless::keyPress(roundStart + 200, 0x20);
+    headless::keyRelease(roundStart + 4000, 0x48, true);
+    headless::keyRelease(roundStart + 4000, 0x4B, true);
+    headless::keyRelease(roundStart + 4000, 0x1F);
+    headless::keyRelease(roundStart + 4000, 0x20);
+    std::uint32_t esc = roundStart + 10000; // the bomb arrived at 5 s
+    tapKey(esc, escScan);
+    std::uint32_t key = esc + tableWaitsAfterRoundEnd + 600;
+    headless::consoleKey(key, ' ');
+    roundStart = key + nextRoundStartsAfterKey;
+  }
+  std::uint32_t standingsKey = roundStart + 3000;
+  headless::consoleKey(standingsKey, ' ');
+  clickAt(standingsKey + 3000, 150, 154); // Exit game
+  RunResult run = runGame({});
+  ASSERT_FALSE(run.exhausted) << run.waitedAt;
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(effectCount(SoundEffect::bigexp) - explosionsBefore, 3);
+  EXPECT_GT(effectCount(SoundEffect::seina) - wallHitsBefore, 0);
+  bool annWon = dacWritten(208, 63, 0, 0) && dacWritten(192, 0, 63, 0);
+  bool bobWon = dacWritten(208, 0, 63, 0) && dacWritten(192, 63, 0, 0);
+  EXPECT_TRUE(annWon != bobWon);
 }
 
 // The tables drawn straight from a match state, with the program's data
