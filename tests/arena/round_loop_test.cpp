@@ -63,6 +63,23 @@ TEST_F(RoundLoopTest, ClockCountsDownAndBlinksTheLastTenSeconds) {
   }
 }
 
+TEST_F(RoundLoopTest, StatusLineRepaintRunsEachTilePixelAcross304Pixels) {
+  std::uint8_t* edge = &tileSet().pixels[66 * 64];
+  std::memset(edge, 0, 64);
+  edge[0] = 5;          // row 0: pixel 0 ...
+  edge[7] = 7;          // ... and pixel 7, whose run overwrites most of pixel 0's
+  edge[2 * 8 + 3] = 9;  // row 2: pixel 3 alone; row 1 all see-through
+  std::memset(backBuffer().pixels, 1, frameBytes);
+  repaintStatusLine();
+  const std::uint8_t* fb = backBuffer().pixels;
+  const struct {
+    int x, y;
+    std::uint8_t want;
+  } cases[] = {{7, 0, 1},   {8, 0, 5},   {14, 0, 5},  {15, 0, 7}, {311, 0, 7}, {318, 0, 7},
+               {319, 0, 1}, {100, 1, 1}, {10, 2, 1},  {11, 2, 9}, {314, 2, 9}, {315, 2, 1}, {100, 8, 1}};
+  for (const auto& c : cases) EXPECT_EQ(fb[c.y * frameWidth + c.x], c.want) << c.x << "," << c.y;
+}
+
 TEST_F(RoundLoopTest, StatisticsOrderAndShares) {
   const struct {
     int players;
