@@ -188,6 +188,35 @@ TEST_P(WriterBehaviour, ArpeggioAndVibratoPlay) {
 INSTANTIATE_TEST_SUITE_P(Formats, WriterBehaviour, ::testing::Values(Fmt::Mod, Fmt::S3m, Fmt::Xm),
                          [](const ::testing::TestParamInfo<Fmt>& info) { return std::string(nameOf(info.param)); });
 
+// Left and right energy of a short render.
+std::pair<double, double> sidesOf(const std::vector<uint8_t>& bytes) {
+    openmpt::module mod(bytes);
+    std::vector<float> left(kRate / 2);
+    std::vector<float> right(kRate / 2);
+    const size_t n = mod.read(kRate, left.size(), left.data(), right.data());
+    left.resize(n);
+    right.resize(n);
+    return {rmsOf(left), rmsOf(right)};
+}
+
+TEST(WriterPanning, EachFormatPutsTheSoundWhereTheSongSays) {
+    struct Case {
+        Fmt format;
+        bool toLeft;
+    };
+    for (const Case c : {Case{Fmt::S3m, true}, Case{Fmt::S3m, false}, Case{Fmt::Xm, true}, Case{Fmt::Xm, false}}) {
+        Song song = oneNoteSong(16744.0, kReferenceNote);
+        // S3M pans by channel, XM by instrument.
+        song.panning = {c.toLeft ? 0 : 255, 128, 128, 128};
+        song.instruments[0].panning = c.toLeft ? 0 : 255;
+        const auto [left, right] = sidesOf(write(c.format, song));
+        const double quiet = c.toLeft ? right : left;
+        const double loud = c.toLeft ? left : right;
+        EXPECT_GT(loud, 0.05) << nameOf(c.format);
+        EXPECT_LT(quiet, loud * 0.3) << nameOf(c.format) << (c.toLeft ? " left" : " right");
+    }
+}
+
 struct BadSong {
     const char* what;
     Fmt format;

@@ -48,7 +48,7 @@ struct Pattern {
 struct Instrument {
     std::string name;
     std::vector<int16_t> data; // full 16-bit scale; 8-bit writers keep the top byte
-    bool sixteenBit = false;   // XM and S3M store 16 bits when set
+    bool sixteenBit = false;   // an XM stores 16 bits when set; MOD and S3M keep 8
     int loopStart = 0;         // in sample frames
     int loopLength = 0;        // 0: not looped
     int volume = 64;           // default volume 0..64

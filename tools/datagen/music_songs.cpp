@@ -192,8 +192,13 @@ Plan rushPlan() {
              "D5:6 F5:2 A5:4 D6:4 | C6:6 B5:2 A5:8 |"
              " F5:2 G5:2 A5:2 C6:2 F6:4 E6:2 D6:2 | B5:4 G#5:4 E5:4 r:4",
              kBeatFill, kOpenHats, "R.R.O.R.R.R.O.F.", arp, false},
+            // Half-time break: the melody spells the chords out.
+            {"F G Am E",
+             "C5:2 F5:2 A5:2 C6:2 A5:2 F5:2 C5:4 | D5:2 G5:2 B5:2 D6:2 B5:2 G5:2 D5:4 |"
+             " E5:2 A5:2 C6:2 E6:2 C6:2 A5:2 E5:2 C5:2 | B4:4 D5:2 E5:2 G#5:4 B5:4",
+             "k.......s.......", kEighthHats, "R.......R...O...", "N-------N---N---", false},
         },
-        {0, 1, 2, 3, 4, 1, 2},
+        {0, 1, 2, 3, 4, 5, 1, 2},
     };
 }
 
@@ -229,8 +234,11 @@ Plan hotPlan() {
              "A5:4 C6:4 E6:6 F#6:2 | G6:4 F#6:2 E6:2 B5:8 |"
              " C6:2 D6:2 E6:2 G6:2 E6:4 C6:4 | D6:4 F#6:4 A6:4 F#6:4",
              kBeatFill, kOpenHats, "R.O.R.O.R.O.R.O.", arp, true},
+            // Four on the floor, long notes over the pads.
+            {"C D Em Em", "G5:8 E5:8 | A5:8 F#5:8 | B5:12 r:4 | E6:4 D6:4 B5:4 G5:4", "k...k...k...k...",
+             "..o...o...o...o.", "R..R..R.R..R..O.", "N---N---N---N---", true},
         },
-        {0, 1, 2, 3, 4, 1, 2, 3, 4},
+        {0, 1, 2, 3, 4, 5, 1, 2, 3, 4},
     };
 }
 
@@ -265,8 +273,13 @@ Plan fusePlan() {
              "C6:6 D6:2 F6:4 C6:4 | E6:6 D6:2 C6:4 G5:4 |"
              " F5:2 G5:2 A5:2 Bb5:2 D6:2 F6:2 Bb6:4 | A6:4 G6:2 E6:2 C#6:4 A5:4",
              kBeatFill, kOpenHats, "R.R.O.R.R.R.O.F.", arp, true},
+            // The bell climbs through the chords and runs back into the verse.
+            {"Gm A Dm Dm",
+             "G5:4 Bb5:4 D6:4 Bb5:4 | A5:4 C#6:4 E6:4 C#6:4 | D6:6 A5:2 F5:4 D5:4 |"
+             " F5:2 E5:2 D5:2 E5:2 F5:2 G5:2 A5:4",
+             "k.......s.......", kOpenHats, synco, "N---N---N---N---", true},
         },
-        {0, 1, 2, 3, 4, 1, 2, 3, 4},
+        {0, 1, 2, 3, 4, 5, 1, 2},
     };
 }
 
