@@ -46,7 +46,7 @@ RoundSetup roundSetupFromOptions(const MatchOptions& options, const HiddenOption
   return setup;
 }
 
-// Round set-up steps 1..7: the state holds the level, the UFOs at their start
+// The round before anything is shown: the state holds the level, the UFOs at their start
 // tiles and every initial value.
 void prepareRound(RoundState& state, const MatchState& match, const MatchOptions& options) {
   int players = options.playerCount;
@@ -67,7 +67,7 @@ void prepareRound(RoundState& state, const MatchState& match, const MatchOptions
   setupRound(state, roundSetupFromOptions(options, hiddenOptions()));
 }
 
-// Steps 11 and 12: the objects over the arena, then the fade in from black
+// The objects over the arena, then the fade in from black
 // with the music rising.
 void showArena(RoundState& state, int players) {
   drawUfos(state);

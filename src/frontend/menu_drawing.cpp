@@ -106,6 +106,5 @@ void showLevelPreview(const MenuState& menu, std::int32_t index) {
   for (int r = 0; r < mapRows; ++r)
     std::memcpy(fb.pixels + (56 + r) * frameWidth + 203, preview.miniature + r * mapColumns, mapColumns);
   restorePatch(menu, 203, 45, 109, 7);
-  preview.creatorName[creatorNameSize - 1] = '\0';
   if (preview.creatorName[0] != '\0') label(204, 46, preview.creatorName);
 }

@@ -41,7 +41,7 @@ void present() { showBackBuffer(backBuffer()); }
 
 void loadingText(int x, int y, const char* text, int colour) { drawText(backBuffer(), x, y, text, colour); }
 
-// Start-up steps 2..8, behind the loading screen.
+// Everything loaded behind the loading screen, up to the seed and the mouse.
 void loadEverything(Progress& progress) {
   platform::setGraphicsMode();
   std::memset(backBuffer().pixels, 0, frameBytes);
@@ -65,14 +65,14 @@ void loadEverything(Progress& progress) {
   setMousePosition(160, 100);
 }
 
-// Step 9, after the file was read: the options, volumes and keys in use.
+// The record just read: the options and volumes in use (the keys stay in it).
 void takeConfiguration(const GameConfig& config) {
   takeMatchOptions(config, matchOptions());
   musicVolume() = clampedVolume(config.bytes[cfgMusicVolume]);
   setEffectVolume(clampedVolume(config.bytes[cfgSoundVolume]));
 }
 
-// Steps 14 and 15: the key wait and the fade to white.
+// The key wait and the fade to white that end the loading screen.
 void leaveLoadingScreen() {
   loadingText(197, 89, "Done", loadingColour);
   loadingText(40, 180, "Press any key to continue", brightColour);
