@@ -291,6 +291,34 @@ TEST_F(RoundLoopTest, HostileLevelsAndWildSpeedsStayInBounds) {
   }
 }
 
+// The same seed and the same keys at the same frames give the same round, bit for bit.
+TEST_F(RoundLoopTest, SameSeedAndKeysGiveTheSameRound) {
+  std::vector<std::uint8_t> pictures[2];
+  RoundState ends[2];
+  for (int run = 0; run < 2; ++run) {
+    resetMachine(41);
+    RoundSetup setup = defaultSetup(3);
+    setup.hurry = setup.lotsOfBoxes = true;
+    auto s = makeRound(setup);
+    std::mt19937 keys(3);
+    for (int f = 0; f < 4000; ++f) {
+      for (int p = 0; p < 3; ++p) {
+        for (int k = 0; k < 5; ++k) holdCode(playerKeys[p][k], keys() % 3 == 0);
+      }
+      runFrame(*s);
+    }
+    pictures[run].assign(backBuffer().pixels, backBuffer().pixels + frameBytes);
+    ends[run] = *s;
+  }
+  EXPECT_EQ(pictures[0], pictures[1]);
+  for (int p = 0; p < 3; ++p) {
+    const UfoState &a = ends[0].ufos[p], &b = ends[1].ufos[p];
+    EXPECT_TRUE(a.x == b.x && a.y == b.y && a.dx == b.dx && a.dy == b.dy && a.heldFrames == b.heldFrames) << p;
+  }
+  EXPECT_EQ(ends[0].bombState, ends[1].bombState);
+  EXPECT_EQ(ends[0].boxCount, ends[1].boxCount);
+}
+
 TEST_F(RoundLoopTest, TwoPlayerRoundsNeverTouchTheThirdRecord) {
   RoundSetup setup = defaultSetup(2);
   setup.hurry = true;
