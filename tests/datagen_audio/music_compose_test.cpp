@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
+#include <string>
 
 #include "music_compose.h"
 #include "music_songs.h"
@@ -97,6 +99,54 @@ TEST(ComposedSongs, EveryMelodyIsFourBarsAndEverySongEncodes) {
         EXPECT_NO_THROW(encode(s)) << s.fileName;
         EXPECT_EQ(s.song.order.front(), 0) << "starts on its first section";
     }
+}
+
+// Notes struck per instrument over a song's order list.
+std::vector<int> strikesPerInstrument(const datagen::module::Song& song) {
+    std::vector<int> strikes(song.instruments.size() + 1, 0);
+    for (uint8_t p : song.order) {
+        for (const Cell& c : song.patterns[p].cells) {
+            if (c.note != datagen::module::kNoNote && c.note != datagen::module::kNoteOff) {
+                ++strikes.at(c.instrument);
+            }
+        }
+    }
+    return strikes;
+}
+
+int instrumentNamed(const datagen::module::Song& song, const std::string& name) {
+    for (size_t i = 0; i < song.instruments.size(); ++i) {
+        if (song.instruments[i].name == name) return static_cast<int>(i) + 1;
+    }
+    return 0;
+}
+
+TEST(ComposedSongs, HaveMelodyBassAndDrumsAtAnArcadeTempo) {
+    for (const ComposedSong& s : composeSongs()) {
+        SCOPED_TRACE(s.fileName);
+        const std::vector<int> strikes = strikesPerInstrument(s.song);
+        const int melody = std::max(instrumentNamed(s.song, "lead"), instrumentNamed(s.song, "bell"));
+        ASSERT_GT(melody, 0);
+        EXPECT_GT(strikes[melody], 100);
+        for (const char* part : {"bass", "kick", "snare", "hat"}) {
+            EXPECT_GE(strikes[instrumentNamed(s.song, part)], 20) << part;
+        }
+        // Four rows to the beat: beats per minute = 6 * tempo / speed.
+        const int bpm = 6 * s.song.tempo / s.song.speed;
+        const bool menu = s.fileName.rfind("MENU", 0) == 0;
+        EXPECT_GE(bpm, menu ? 110 : 140);
+        EXPECT_LE(bpm, 190);
+    }
+}
+
+TEST(ComposedSongs, LengthsAddUpToMinutesOfMusic) {
+    double unique = 0.0;
+    for (const ComposedSong& s : composeSongs()) {
+        const double rowSeconds = s.song.speed * 2.5 / s.song.tempo;
+        unique += static_cast<double>(s.song.patterns.size()) * 64 * rowSeconds;
+    }
+    EXPECT_GE(unique, 120.0);
+    EXPECT_LE(unique, 240.0);
 }
 
 } // namespace

@@ -79,7 +79,7 @@ Voice renderTone(const ToneRecipe& r, Flavour flavour, int freeRoot) {
 double leadShape(int h, double x) {
     if (h % 2 == 0) return h == 2 ? 0.08 * x : 0.0;
     const double level = 0.7 + 0.3 * x;
-    return level * std::exp(-(h - 1) * (0.22 - 0.17 * x)) / h;
+    return level * std::exp(-(h - 1) * (0.14 - 0.1 * x)) / h;
 }
 
 double bassShape(int h, double x) {
@@ -209,7 +209,7 @@ Voice makeHat(Flavour flavour, bool open) {
         const double t = static_cast<double>(i) / d.rate;
         s[i] = highPass(low, nextNoise(noise), d.rate * 0.28, d.rate) * decay(t, tau);
     }
-    return finishDrum(s, open ? "open hat" : "hat", open ? 26 : 24, flavour, d, !open);
+    return finishDrum(s, open ? "open hat" : "hat", open ? 30 : 34, flavour, d, !open);
 }
 
 Voice makeCrash(Flavour flavour) {
