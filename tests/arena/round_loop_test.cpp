@@ -334,5 +334,8 @@ TEST_F(RoundLoopTest, TwoPlayerRoundsNeverTouchTheThirdRecord) {
     runFrame(*s);
     ASSERT_LE(s->bombState, 5);
   }
-  EXPECT_EQ(std::memcmp(&third, &s->ufos[2], sizeof third), 0);
+  const UfoState& now = s->ufos[2];
+  EXPECT_TRUE(now.x == third.x && now.y == third.y && now.dx == third.dx && now.dy == third.dy &&
+              now.heldFrames == third.heldFrames && now.fireCooldown == third.fireCooldown &&
+              now.teleportCooldown == third.teleportCooldown && now.stealthTimer == third.stealthTimer);
 }
