@@ -7,40 +7,41 @@ namespace {
 
 using namespace arc;
 
-const std::vector<std::string>& saucerRows() {
-  // d dome, D dome shine, h hull highlight, P player colour, s shadow, l lights, f thruster.
-  static const std::vector<std::string> rows = {
-      ".....dDDd.......",
-      "....dDddddd.....",
+// Rows of the three looks. d/D dome and its shine, b/B the bomb and its shine,
+// f the fuse, * its spark, h hull highlight, P player colour, s shadow, l lights, j jets.
+const std::vector<std::string>& saucerRows(int look) {
+  static const std::vector<std::string> hull = {
       "..hhhhhhhhhhhh..",
-      ".hPPPPPPPPPPPPPs",
-      "PPlPPPlPPPlPPPlP",
+      ".hPPPPPPPPPPPPs.",
+      "PPlPPlPPPPlPPlPP",
       ".sPPPPPPPPPPPPs.",
       "...ssssssssss...",
-      ".....f....f.....",
+      "....j......j....",
   };
-  return rows;
+  static const std::vector<std::vector<std::string>> tops = {
+      {"......dDdd......", ".....dDDdddd....."},
+      {"......bBbf*.....", ".....bBBbbb....."},
+      {"......dDdd......", ".....dDDdddd....."},
+  };
+  static std::vector<std::string> rows[3];
+  if (rows[look].empty()) {
+    rows[look] = tops[look];
+    rows[look][1].resize(16);
+    rows[look].insert(rows[look].end(), hull.begin(), hull.end());
+  }
+  return rows[look];
 }
 
 Canvas saucer(int player, int look) {
   static const int colours[3] = {36, 100, 146};
   const int p = colours[player];
   Canvas s = makeCanvas(16, 8, 0);
-  int dome = teal + 9, shine = teal + 14;
-  if (look == 2) { // the bomb is coming: the dome flashes an alarm
-    dome = fire + 3;
-    shine = fire + 6;
-  }
-  drawArt(s, 0, 0, saucerRows(),
-          {{'d', dome}, {'D', shine}, {'h', p + 4}, {'P', p}, {'s', p - 2}, {'l', look == 2 ? white : pointer}, {'f', fire + 4}});
-  if (look == 1) { // carrying the bomb: a black ball with a burning fuse in the dome
-    drawArt(s, 4, 0, {
-                         "*..bbb..",
-                         ".fbBbbb.",
-                         "..bbbbb.",
-                     },
-            {{'b', grey + 1}, {'B', grey + 9}, {'*', fire + 7}, {'f', fire + 5}});
-  }
+  // The bomb is on its way: the dome glows in alarm colours and the lights flash white.
+  const int dome = look == 2 ? fire + 3 : teal + 9;
+  const int shine = look == 2 ? fire + 7 : teal + 14;
+  drawArt(s, 0, 0, saucerRows(look),
+          {{'d', dome}, {'D', shine}, {'b', grey + 8}, {'B', grey + 14}, {'f', brown + 11}, {'*', fire + 7},
+           {'h', p + 4}, {'P', p}, {'s', p - 2}, {'l', look == 2 ? white : pointer}, {'j', fire + 4}});
   return s;
 }
 
