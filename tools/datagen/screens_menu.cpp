@@ -128,6 +128,23 @@ void middlePicture(Canvas& c) {
   setPixel(c, 172, 53, fire + 7);
 }
 
+// A little radar screen under the buttons, with a blip for each player.
+void radar(Canvas& c) {
+  raised(c, 124, 175, 196, 196, steel + 5);
+  sunken(c, 126, 177, 194, 194, 0);
+  for (int y = 178; y <= 193; ++y)
+    for (int x = 127; x <= 193; ++x) {
+      const bool grid = (x - 127) % 8 == 0 || (y - 178) % 5 == 0;
+      setPixel(c, x, y, grid ? green + 1 : ((x + y) % 2 ? 0 : grey + 1));
+    }
+  for (int x = 127; x <= 193; ++x) setPixel(c, x, 186, green + 3);
+  static const int blips[3][3] = {{140, 182, 36}, {165, 189, 100}, {183, 180, 146}};
+  for (const auto& b : blips) {
+    fillRect(c, b[0], b[1], b[0] + 1, b[1] + 1, b[2]);
+    setPixel(c, b[0], b[1], b[2] + 4);
+  }
+}
+
 } // namespace
 
 Canvas makeMenuScreen() {
@@ -139,6 +156,7 @@ Canvas makeMenuScreen() {
   buttons(c);
   previewPanel(c);
   ufoPicture(c);
+  radar(c);
   return c;
 }
 
