@@ -294,6 +294,42 @@ TEST_F(GeneratedGraphics, StandingsPlacesUseTheReplacedRanges) {
     }
 }
 
+TEST_F(GeneratedGraphics, MenuPatchesArePlainAndFramed) {
+  // The menu restores these rectangles to blank a field; each must be one colour
+  // inside a frame of another, so a restored field looks empty.
+  struct Patch {
+    const char* what;
+    int x, y, w, h;
+  } patches[] = {
+      {"name 1", 68, 51, 61, 7},   {"name 2", 68, 60, 61, 7},      {"name 3", 68, 69, 61, 7},
+      {"round length", 67, 96, 16, 7}, {"level list", 250, 57, 49, 133}, {"creator", 203, 45, 109, 7},
+      {"miniature", 203, 56, 40, 25},
+  };
+  auto px = [&](int x, int y) { return menuScreen_.pixels[y * 320 + x]; };
+  for (const Patch& p : patches) {
+    const int inside = px(p.x, p.y);
+    for (int y = p.y; y < p.y + p.h; ++y)
+      for (int x = p.x; x < p.x + p.w; ++x) ASSERT_EQ(px(x, y), inside) << p.what << " at " << x << ", " << y;
+    EXPECT_NE(px(p.x - 1, p.y - 1), inside) << p.what;
+    EXPECT_NE(px(p.x + p.w, p.y + p.h), inside) << p.what;
+  }
+  // Every clickable region lies on a button face, not on the backdrop.
+  struct Region {
+    const char* what;
+    int x0, y0, x1, y1;
+  } regions[] = {{"2", 42, 41, 50, 49},        {"3", 51, 41, 58, 49},        {"weapons on", 42, 77, 55, 85},
+                 {"weapons off", 56, 77, 73, 85}, {"boxes on", 32, 86, 45, 94}, {"boxes off", 46, 86, 63, 94},
+                 {"random", 207, 85, 238, 91},  {"clear", 210, 95, 235, 101}, {"start", 127, 163, 178, 169},
+                 {"exit", 130, 151, 175, 157}};
+  const int backdropLo = datagen::arc::violet, backdropHi = datagen::arc::violet + 15;
+  for (const Region& r : regions)
+    for (int y = r.y0; y <= r.y1; ++y)
+      for (int x = r.x0; x <= r.x1; ++x) {
+        const int v = px(x, y);
+        ASSERT_FALSE(v >= backdropLo && v <= backdropHi) << r.what << " at " << x << ", " << y;
+      }
+}
+
 int embossedWidth(const char* text) {
   int w = 0;
   for (const char* p = text; *p; ++p) w += glyphOf(currentFont(), std::uint8_t(*p)).width + 3;

@@ -148,11 +148,10 @@ Canvas pipe(int mask) {
   if (mask & 4) vseg(3, 7);
   if (mask & 8) hseg(0, 4);
   if (mask & 2) hseg(3, 7);
-  if (mask == 0 || (mask & (mask - 1)) != 0 || true) {
-    fillRect(t, 2, 2, 5, 5, mid);
-    setPixel(t, 2, 2, hi);
-    setPixel(t, 5, 5, lo);
-  }
+  // The joint: a collar where the pipes meet (or a stub when none leave it).
+  fillRect(t, 2, 2, 5, 5, mid);
+  setPixel(t, 2, 2, hi);
+  setPixel(t, 5, 5, lo);
   return t;
 }
 
@@ -384,9 +383,9 @@ Canvas solidFor(int code) {
   case 63: return hedge(green + 5, 63);
   default: break;
   }
-  static const int styles[4] = {0, 1, 2, 3};
+  // The rest cycle through the block styles and colour families.
   const int c = families[code % 16] + 8;
-  switch (styles[code % 4]) {
+  switch (code % 4) {
   case 0: return bevelBlock(c, code);
   case 1: return brick(c, code % 3);
   case 2: return plate(c);
