@@ -127,7 +127,7 @@ TEST(ComposedSongs, HaveMelodyBassAndDrumsAtAnArcadeTempo) {
         const std::vector<int> strikes = strikesPerInstrument(s.song);
         const int melody = std::max(instrumentNamed(s.song, "lead"), instrumentNamed(s.song, "bell"));
         ASSERT_GT(melody, 0);
-        EXPECT_GT(strikes[melody], 100);
+        EXPECT_GE(strikes[melody], 40);
         for (const char* part : {"bass", "kick", "snare", "hat"}) {
             EXPECT_GE(strikes[instrumentNamed(s.song, part)], 20) << part;
         }

@@ -316,10 +316,40 @@ Plan menuPlan() {
     };
 }
 
+// G major, a second menu tune in the four-channel Amiga style.
+Plan podPlan() {
+    const char* verse = "G Em C D";
+    const char* walk = "R...R.O.R...R.O.";
+    const char* arp = "N-------N-------";
+    return Plan{
+        "MENUPOD.MOD",
+        "zorb pod",
+        Format::Mod,
+        6,
+        132,
+        Lead::Square,
+        {
+            {verse, nullptr, "k.......s.......", kEighthHats, walk, arp, false},
+            {verse,
+             "B4:4 D5:2 G5:2 B5:4 A5:2 G5:2 | E5:4 G5:2 B5:2 E6:6 D6:2 |"
+             " C6:4 B5:2 A5:2 G5:4 E5:4 | F#5:4 A5:2 D6:2 C6:4 A5:4",
+             kBeat, kEighthHats, walk, arp, false},
+            {verse,
+             "B4:4 D5:2 G5:2 B5:4 A5:2 G5:2 | E5:4 G5:2 B5:2 E6:6 F#6:2 |"
+             " G6:4 E6:2 C6:2 E6:4 G5:4 | A5:4 D6:4 F#5:2 G5:2 A5:4",
+             kBeat, kEighthHats, walk, arp, false},
+            {"Am Bm C D",
+             "A5:6 C6:2 E6:4 C6:4 | B5:6 D6:2 F#6:4 D6:4 | E6:4 D6:2 C6:2 G5:4 C6:4 | D6:4 C6:2 B5:2 A5:4 F#5:4",
+             kBeatFill, kEighthHats, walk, arp, false},
+        },
+        {0, 1, 2, 3},
+    };
+}
+
 } // namespace
 
 std::vector<ComposedSong> composeSongs() {
-    return {build(menuPlan()), build(rushPlan()), build(hotPlan()), build(fusePlan())};
+    return {build(menuPlan()), build(podPlan()), build(rushPlan()), build(hotPlan()), build(fusePlan())};
 }
 
 std::vector<uint8_t> encode(const ComposedSong& composed) {
