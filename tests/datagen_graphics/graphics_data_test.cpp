@@ -376,3 +376,28 @@ TEST_F(GeneratedGraphics, FontFitsTheGamesTexts) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(GraphicsPreview, WritesEverySheetAndKeepsTheCurrentDirectory) {
+  const auto game = makeTempDir("zorb_prev_game"), sheets = makeTempDir("zorb_prev_png");
+  datagen::writeGraphics(game.string());
+  const auto before = std::filesystem::current_path();
+  headless::reset();
+  datagen::writeGraphicsPreview(game.string(), sheets.string());
+  EXPECT_EQ(std::filesystem::current_path(), before);
+  for (const char* name : {"screen_loading.png", "screen_menu.png", "screen_scoring.png", "screen_standings2.png",
+                           "screen_standings3.png", "tiles.png", "sprites.png", "arena.png", "font.png"}) {
+    const auto bytes = readAll(sheets / name);
+    ASSERT_GT(bytes.size(), 8u) << name;
+    EXPECT_EQ(bytes[1], 'P') << name;
+  }
+  // Without the data the preview fails cleanly and still returns to where it was.
+  std::filesystem::remove_all(game / "DATA");
+  EXPECT_THROW(datagen::writeGraphicsPreview(game.string(), sheets.string()), std::exception);
+  EXPECT_EQ(std::filesystem::current_path(), before);
+  std::filesystem::remove_all(game);
+  std::filesystem::remove_all(sheets);
+}
+
+} // namespace
