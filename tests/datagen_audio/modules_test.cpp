@@ -132,10 +132,16 @@ TEST_F(GeneratedMusic, LoopsFromTheEndBackToTheStart) {
         openmpt::module mod(bytes);
         mod.set_repeat_count(-1);
         const double length = mod.get_duration_seconds();
-        mod.set_position_seconds(length - 2.0);
-        const Level across = render(mod, 6.0);
-        EXPECT_EQ(across.frames, static_cast<size_t>(6.0 * kRate)) << "stopped at the end";
-        EXPECT_TRUE(across.finite);
+        // Played up to the seam, not sought: a seek would drop the notes still
+        // sounding there.
+        render(mod, length - 2.0);
+        // No gap at the seam: every twentieth of a second around it sounds.
+        for (int window = 0; window < 120; ++window) {
+            const Level w = render(mod, 0.05);
+            ASSERT_EQ(w.frames, static_cast<size_t>(0.05 * kRate)) << "stopped at the end";
+            EXPECT_TRUE(w.finite);
+            EXPECT_GT(w.rms, 0.003) << "silent at " << window * 0.05 - 2.0 << " s from the seam";
+        }
         // Now in the first seconds of the second time round.
         EXPECT_EQ(mod.get_current_order(), 0);
         EXPECT_LT(mod.get_current_row(), 48);

@@ -258,11 +258,11 @@ Plan fusePlan() {
         {
             {verse, nullptr, "k..k..s.k.k...s.", kEighthHats, synco, arp, true},
             {verse,
-             "D5:2 D5:2 A5:4 F5:2 E5:2 D5:4 | F5:2 F5:2 D6:4 C6:2 Bb5:2 A5:4 |"
+             "D5:2 D5:2 A5:4 F5:2 E5:2 D5:4 | F5:2 F5:2 D6:4 C6:2 Bb5:2 A5:2 F5:2 |"
              " Bb5:4 A5:2 G5:2 D5:4 G5:4 | A5:4 C#6:4 E6:4 C#6:2 A5:2",
              "k..k..s.k.k...s.", kEighthHats, synco, arp, true},
             {verse,
-             "D5:2 D5:2 A5:4 F5:2 E5:2 D5:4 | F5:2 F5:2 D6:4 C6:2 Bb5:2 A5:4 |"
+             "D5:2 D5:2 A5:4 F5:2 E5:2 D5:4 | F5:2 F5:2 D6:4 C6:2 Bb5:2 A5:2 F5:2 |"
              " Bb5:4 D6:2 G6:2 F6:4 E6:2 D6:2 | C#6:4 E6:4 A6:8",
              kBeatFill, kEighthHats, synco, arp, true},
             {bridge,
