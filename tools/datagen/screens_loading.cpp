@@ -26,7 +26,7 @@ Canvas makeLoadingScreen() {
         continue;
       }
       const double t = (440.0 - d) / 80.0;
-      setPixel(c, x, y, ditherRamp(planet + 2, planet + 22, 1.0 - t + (x % 97) / 500.0, x, y));
+      setPixel(c, x, y, ditherRamp(planet + 2, planet + 22, 1.0 - t + std::fabs(dx) / 900.0, x, y));
     }
   // Craters on the surface.
   struct Crater {
