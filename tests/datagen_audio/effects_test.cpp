@@ -103,28 +103,51 @@ TEST(EffectSet, WritesExactlyTheEighteenLowerCaseFiles) {
 
 TEST(EffectSet, EffectsDifferFromEachOther) {
     // A recipe table shifted by one would still give eighteen valid files.
+    std::vector<std::vector<uint8_t>> all;
+    for (int i = 0; i < datagen::kEffectCount; ++i) all.push_back(datagen::renderEffect(i));
     for (int a = 0; a < datagen::kEffectCount; ++a) {
         for (int b = a + 1; b < datagen::kEffectCount; ++b) {
-            EXPECT_NE(datagen::renderEffect(a), datagen::renderEffect(b)) << a << " and " << b;
+            EXPECT_NE(all[a], all[b]) << a << " and " << b;
         }
     }
 }
 
-TEST(EffectSet, TurnBackMirrorsTheTurn) {
-    // rotate1 sweeps up, rotate2 down: the zero-crossing rate rises in one
-    // and falls in the other.
-    auto crossings = [](const std::vector<uint8_t>& s, size_t from, size_t to) {
-        int n = 0;
-        for (size_t i = from + 1; i < to; ++i) {
-            n += ((s[i - 1] < 128) != (s[i] < 128)) ? 1 : 0;
-        }
-        return n;
+// Sign changes around 128, ignoring the last bit or so of quantisation.
+int crossings(const std::vector<uint8_t>& s, size_t from, size_t to) {
+    int n = 0;
+    int last = 0;
+    for (size_t i = from; i < to; ++i) {
+        const int v = static_cast<int>(s[i]) - 128;
+        const int sign = v >= 2 ? 1 : (v <= -2 ? -1 : 0);
+        if (sign != 0 && last != 0 && sign != last) ++n;
+        if (sign != 0) last = sign;
+    }
+    return n;
+}
+
+TEST(EffectSet, SweepsGoTheWayTheirEventsDo) {
+    struct Sweep {
+        int effect;
+        const char* what;
+        bool rising;
     };
-    const std::vector<uint8_t> up = datagen::renderEffect(11);
-    const std::vector<uint8_t> down = datagen::renderEffect(12);
-    const size_t q = up.size() / 4;
-    EXPECT_LT(crossings(up, q / 2, q), crossings(up, 3 * q, 3 * q + q / 2));
-    EXPECT_GT(crossings(down, q / 2, q), crossings(down, 3 * q, 3 * q + q / 2));
+    const Sweep sweeps[] = {
+        {4, "shot falls", false},      {5, "second shot falls", false}, {8, "teleport rises", true},
+        {10, "speed revs up", true},   {11, "turn rises", true},        {12, "turn back falls", false},
+        {14, "ricochet whines down", false}, {6, "stealth sinks", false},
+    };
+    for (const Sweep& w : sweeps) {
+        const std::vector<uint8_t> s = datagen::renderEffect(w.effect);
+        const size_t e = s.size() / 8;
+        // The second eighth against the sixth: clear of the attack and of the fade.
+        const int early = crossings(s, e, 2 * e);
+        const int late = crossings(s, 5 * e, 6 * e);
+        if (w.rising) {
+            EXPECT_LT(early, late) << w.what;
+        } else {
+            EXPECT_GT(early, late) << w.what;
+        }
+    }
 }
 
 TEST(EffectSet, RejectsAnIndexOutsideTheSet) {
