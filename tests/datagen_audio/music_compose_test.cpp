@@ -65,6 +65,7 @@ TEST(ComposeCells, MelodyCutsOnRestsAndSwingsOnLongNotes) {
     EXPECT_EQ(cellAt(song, 0, 8, 1).note, datagen::module::kNoteOff);
     EXPECT_EQ(cellAt(song, 0, 9, 1).effect, Effect::None) << "no vibrato on a rest";
     EXPECT_EQ(cellAt(song, 0, 10, 1).note, datagen::module::kReferenceNote + 16);
+    EXPECT_EQ(cellAt(song, 0, 10, 1).volume, 35) << "off the beat, seven eighths";
     EXPECT_EQ(cellAt(song, 0, 12, 1).note, datagen::module::kNoNote) << "a tie strikes nothing";
     EXPECT_EQ(cellAt(song, 0, 15, 1).effect, Effect::None) << "counted from the strike, not the tie";
     EXPECT_EQ(cellAt(song, 0, 16, 1).effect, Effect::Vibrato);

@@ -149,7 +149,8 @@ void putLine(const Target& at, const Placed& voice, const std::vector<Note>& lin
             cut(at, row);
             held = -1;
         } else if (n.midi != kTie) {
-            strike(at, row, voice, n.midi, volume);
+            // Notes off the beat a little softer: the line breathes with the beat.
+            strike(at, row, voice, n.midi, row % 4 == 0 ? volume : volume * 7 / 8);
             held = 0;
         }
         for (int r = 0; r < n.rows; ++r, ++row) {

@@ -50,7 +50,7 @@ struct Target {
 };
 
 // A melody; notes of `vibratoAfter` rows or longer get vibrato from that row on
-// (0: none). Rests cut the note.
+// (0: none). Rests cut the note; notes off the beat sound a little softer.
 void putLine(const Target& at, const Placed& voice, const std::vector<Note>& line, int volume, int vibratoAfter);
 // The notes of channel `from` again on the target, later and quieter.
 void putEcho(const Target& at, int from, int delayRows, int volumePercent);
