@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <functional>
+#include <string>
 #include <libopenmpt/libopenmpt.hpp>
 
 #include "module_writers.h"
@@ -215,6 +216,48 @@ TEST(WriterPanning, EachFormatPutsTheSoundWhereTheSongSays) {
         EXPECT_GT(loud, 0.05) << nameOf(c.format);
         EXPECT_LT(quiet, loud * 0.3) << nameOf(c.format) << (c.toLeft ? " left" : " right");
     }
+}
+
+uint32_t le(const std::vector<uint8_t>& b, size_t at, int bytes) {
+    uint32_t v = 0;
+    for (int i = bytes - 1; i >= 0; --i) v = (v << 8) | b.at(at + i);
+    return v;
+}
+
+TEST(WriterLayout, HeadersCarryEachFormatsMarks) {
+    Song song = oneNoteSong(kModRate, kReferenceNote);
+    song.patterns.push_back(song.patterns[0]);
+    song.order = {0, 1, 0};
+
+    const std::vector<uint8_t> mod = writeMod(song);
+    EXPECT_EQ(std::string(mod.begin() + 1080, mod.begin() + 1084), "M.K.");
+    EXPECT_EQ(mod[950], 3) << "song length";
+    EXPECT_EQ(mod[951], 127);
+    EXPECT_EQ(mod[952 + 1], 1);
+    // Header, two patterns of 1024 bytes, then the sample.
+    EXPECT_EQ(mod.size(), 1084u + 2 * 1024 + song.instruments[0].data.size());
+    EXPECT_EQ(mod[42] * 256 + mod[43], song.instruments[0].data.size() / 2) << "length in words";
+
+    const std::vector<uint8_t> s3m = writeS3m(song);
+    EXPECT_EQ(s3m[28], 0x1A);
+    EXPECT_EQ(s3m[29], 16);
+    EXPECT_EQ(std::string(s3m.begin() + 44, s3m.begin() + 48), "SCRM");
+    const uint32_t orders = le(s3m, 32, 2);
+    EXPECT_EQ(orders % 2, 0u) << "an even order count";
+    EXPECT_EQ(s3m[96 + 3], 255) << "orders end with the end marker";
+    const uint32_t sampleHeader = le(s3m, 96 + orders, 2) * 16;
+    EXPECT_EQ(std::string(s3m.begin() + sampleHeader + 76, s3m.begin() + sampleHeader + 80), "SCRS");
+    EXPECT_EQ(le(s3m, sampleHeader + 32, 4), 8363u) << "C2Spd";
+
+    const std::vector<uint8_t> xm = writeXm(song);
+    EXPECT_EQ(std::string(xm.begin(), xm.begin() + 17), "Extended Module: ");
+    EXPECT_EQ(xm[37], 0x1A);
+    EXPECT_EQ(le(xm, 58, 2), 0x0104u);
+    EXPECT_EQ(le(xm, 60, 4), 276u);
+    EXPECT_EQ(le(xm, 64, 2), 3u) << "song length";
+    EXPECT_EQ(le(xm, 66, 2), 0u) << "restarts from the top";
+    EXPECT_EQ(le(xm, 76, 2), 6u) << "speed";
+    EXPECT_EQ(le(xm, 78, 2), 125u) << "tempo";
 }
 
 struct BadSong {
