@@ -81,7 +81,9 @@ void writeSection(module::Song& song, int pattern, const Band& band, const Layou
         putDrums(at(layout.drums), band.kit, merged(s.drums, s.hats));
     } else {
         putDrums(at(layout.drums), band.kit, fourBars(s.drums));
-        putDrums(at(layout.hats), band.kit, fourBars(s.hats));
+        std::string hats = fourBars(s.hats);
+        if (s.crash) hats[0] = 'c';
+        putDrums(at(layout.hats), band.kit, hats);
     }
     putBass(at(layout.bass), band.bass, chords, s.bass, band.bass.volume);
     if (s.melody != nullptr) {

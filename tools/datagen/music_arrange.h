@@ -17,6 +17,7 @@ struct Section {
     const char* bass;   // one bar
     const char* arp;    // one bar, nullptr: no arpeggio
     bool pads;
+    bool crash = false; // a cymbal on the first beat (where the kit has one)
 };
 
 enum class Lead { Square, Bell };

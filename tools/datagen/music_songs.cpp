@@ -67,6 +67,7 @@ Plan hotPlan() {
     const char* bridge = "Am Em C D";
     const char* drive = "R.R.O.R.R.R.O.F.";
     const char* arp = "N---N---N---N---";
+    const char* busyHats = "h.hhh.hhh.hhh.ho";
     return Plan{
         "BOMBHOT.XM",
         "bomb is hot",
@@ -79,16 +80,15 @@ Plan hotPlan() {
             {verse,
              "E5:3 G5:3 B5:2 E6:4 D6:2 B5:2 | C6:3 B5:3 G5:2 E5:4 G5:4 |"
              " F#5:3 A5:3 D6:2 F#6:4 E6:2 D6:2 | D#6:6 B5:2 F#5:4 D#5:4",
-             kBeatPush, kOpenHats, drive, arp, true},
+             kBeatPush, busyHats, drive, arp, true, true},
             {verse,
              "E5:3 G5:3 B5:2 E6:4 D6:2 B5:2 | C6:3 B5:3 G5:2 E5:4 G5:4 |"
              " F#5:3 A5:3 D6:2 F#6:4 G6:2 F#6:2 | D#6:4 E6:2 F#6:2 B5:8",
-             kBeatFill, kOpenHats, drive, arp, true},
+             kBeatFill, busyHats, drive, arp, true},
             {bridge,
              "A5:4 C6:4 E6:6 D6:2 | B5:4 G5:4 E5:8 |"
              " G5:2 A5:2 G5:2 E5:2 G5:4 C6:4 | D6:4 C6:2 B5:2 A5:4 F#5:4",
-             kBeat, "c.h.h.h.h.h.h.h.h.h.h.h.h.h.h.h.h.h.h.h.h.h.h.h.h.h.h.h.h.h.h.ho", "R.O.R.O.R.O.R.O.", arp,
-             true},
+             kBeat, kEighthHats, "R.O.R.O.R.O.R.O.", arp, true, true},
             {bridge,
              "A5:4 C6:4 E6:6 F#6:2 | G6:4 F#6:2 E6:2 B5:8 |"
              " C6:2 D6:2 E6:2 G6:2 E6:4 C6:4 | D6:4 F#6:4 A6:4 F#6:4",
@@ -119,7 +119,7 @@ Plan fusePlan() {
             {verse,
              "D5:2 D5:2 A5:4 F5:2 E5:2 D5:4 | F5:2 F5:2 D6:4 C6:2 Bb5:2 A5:2 F5:2 |"
              " Bb5:4 A5:2 G5:2 D5:4 G5:4 | A5:4 C#6:4 E6:4 C#6:2 A5:2",
-             "k..k..s.k.k...s.", kEighthHats, synco, arp, true},
+             "k..k..s.k.k...s.", kEighthHats, synco, arp, true, true},
             {verse,
              "D5:2 D5:2 A5:4 F5:2 E5:2 D5:4 | F5:2 F5:2 D6:4 C6:2 Bb5:2 A5:2 F5:2 |"
              " Bb5:4 D6:2 G6:2 F6:4 E6:2 D6:2 | C#6:4 E6:4 A6:8",
@@ -127,7 +127,7 @@ Plan fusePlan() {
             {bridge,
              "C6:6 A5:2 F5:4 A5:4 | G5:6 E5:2 C5:4 E5:4 |"
              " F5:2 G5:2 A5:2 Bb5:2 D6:4 Bb5:4 | C#6:4 A5:4 E5:4 C#5:2 E5:2",
-             kBeatPush, kOpenHats, "R.R.O.R.R.R.O.F.", arp, true},
+             kBeatPush, kOpenHats, "R.R.O.R.R.R.O.F.", arp, true, true},
             {bridge,
              "C6:6 D6:2 F6:4 C6:4 | E6:6 D6:2 C6:4 G5:4 |"
              " F5:2 G5:2 A5:2 Bb5:2 D6:2 F6:2 Bb6:4 | A6:4 G6:2 E6:2 C#6:4 A5:4",
@@ -160,7 +160,7 @@ Plan menuPlan() {
             {verse, nullptr, "k.......s.......", lightHats, walk, arp, true},
             {verse,
              "E5:4 G5:4 C6:6 B5:2 | A5:4 E5:4 C5:8 | F5:2 G5:2 A5:4 C6:4 A5:4 | B5:4 D6:4 G5:8",
-             "k.......s.......", kEighthHats, walk, arp, true},
+             "k.......s.......", kEighthHats, walk, arp, true, true},
             {bridge,
              "G5:4 B5:4 E6:4 D6:4 | C6:6 B5:2 A5:8 | F5:4 A5:4 D6:4 C6:4 | B5:2 A5:2 G5:2 F5:2 D5:8",
              "k.......s...k...", kEighthHats, walk, arp, true},
