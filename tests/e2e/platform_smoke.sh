@@ -90,6 +90,21 @@ kill -0 $pid 2>/dev/null && fail "the probe did not end on Esc"
 wait $pid || fail "the probe ended with status $?"
 grep -qx "end" "$log" || fail "the probe did not end normally"
 
+# Closing the window (SDL turns SIGTERM into the same request) ends the program
+# through its normal shutdown.
+rm -f "$log"
+"$probe" "$log" &
+pid=$!
+window_of >/dev/null || fail "no window for the close request"
+wait_for ready
+kill -TERM $pid
+for _ in $(seq 200); do kill -0 $pid 2>/dev/null || break; sleep 0.05; done
+kill -0 $pid 2>/dev/null && fail "the probe did not end on the close request"
+status=0
+wait $pid || status=$?
+[ "$status" = 3 ] || fail "the close request ended the probe with status $status, not through its shutdown"
+grep -qx "end" "$log" || fail "the probe did not reach its shutdown"
+
 # The demonstration program: it opens its window and leaves on Esc.
 if [ -n "$demo" ]; then
   "$demo" >"$work/demo.out" &

@@ -12,6 +12,8 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -384,6 +386,23 @@ TEST_F(SdlMachine, ClockAndDelay) {
   const std::uint32_t after = platform::millisecondsSinceStart();
   EXPECT_GE(after - before, 20u);
   platform::delay(0);
+}
+
+// The programs' code page 437 texts reach a UTF-8 terminal readable.
+TEST_F(SdlMachine, PrintTextWritesUtf8ToStandardOutput) {
+  std::fflush(stdout);
+  const int saved = dup(1);
+  std::FILE* capture = std::tmpfile();
+  ASSERT_NE(capture, nullptr);
+  dup2(fileno(capture), 1);
+  platform::printText("Zorblatt 2\n\xC4\xC4 \x82t\xE9 \xDB");
+  dup2(saved, 1);
+  close(saved);
+  std::rewind(capture);
+  char buffer[64] = {};
+  const std::size_t n = std::fread(buffer, 1, sizeof buffer - 1, capture);
+  std::fclose(capture);
+  EXPECT_EQ(std::string(buffer, n), "Zorblatt 2\n\u2500\u2500 \u00e9t\u0398 \u2588");
 }
 
 void silence(void*, std::uint8_t* stream, int bytes) { std::memset(stream, 0, static_cast<std::size_t>(bytes)); }

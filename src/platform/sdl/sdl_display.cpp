@@ -1,4 +1,5 @@
 // The display declarations over the SDL window.
+#include "platform/common/cp437.h"
 #include "platform/common/text_font.h"
 #include "platform/sdl/machine.h"
 
@@ -105,8 +106,26 @@ void clearText(std::uint8_t attribute) {
   m.cursorRow = 0;
 }
 
+// The programs' texts are in code page 437, as the PC's text screen shows them;
+// a terminal today expects UTF-8, so the upper half is converted on the way.
 void printText(const char* text) {
-  std::fputs(text, stdout);
+  std::string out;
+  for (const char* p = text; *p != 0; ++p) {
+    const auto code = static_cast<std::uint8_t>(*p);
+    if (code < 0x80) {
+      out += *p;
+      continue;
+    }
+    const std::uint16_t u = cp437ToUnicode(code);
+    if (u < 0x800) {
+      out += static_cast<char>(0xC0 | (u >> 6));
+    } else {
+      out += static_cast<char>(0xE0 | (u >> 12));
+      out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+    }
+    out += static_cast<char>(0x80 | (u & 0x3F));
+  }
+  std::fputs(out.c_str(), stdout);
   std::fflush(stdout);
 }
 

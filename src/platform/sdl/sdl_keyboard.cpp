@@ -87,7 +87,10 @@ void removeKeyByteHandler() { sdl::machine().handler = nullptr; }
 
 bool consoleKeyWaiting() {
   sdl::Machine& m = sdl::machine();
-  if (sdl::nowNs() - m.lastPollNs >= 1000000) sdl::processEvents();
+  if (sdl::nowNs() - m.lastPollNs >= 1000000) {
+    sdl::processEvents();
+    if (m.videoReady) sdl::refreshIfDue(); // a program polling for a key still sees its window
+  }
   return m.pendingScan || m.consoleCount > 0;
 }
 

@@ -135,3 +135,24 @@ settled() {
   shot poll
   [ "$(diffbox settle poll "$@")" = none ]
 }
+
+# The record the setup program writes when it is left at once: 2 players, three
+# empty names, weapons and boxes on, 3 minutes, no creator name, the keys of
+# the three players, music 48, sound 64.
+DEFAULT_CFG=02
+DEFAULT_CFG+=000000000000000000000000000000000000000000000000000000000000000000
+DEFAULT_CFG+=010103
+DEFAULT_CFG+=000000000000000000000000000000000000000000000000000000000000
+DEFAULT_CFG+=48504b4d36111f1e200f1725242630
+DEFAULT_CFG+=3040
+
+# write_hex FILE HEX
+write_hex() { python3 -c 'import sys; open(sys.argv[1], "wb").write(bytes.fromhex(sys.argv[2]))' "$1" "$2"; }
+
+# Screens of the game, told apart by what they show.
+# The loading screen's prompt is drawn over its box once everything is loaded.
+loading_prompt() { [ "$(colours poll 40 181 150 185 | wc -w)" -ge 2 ]; }
+# The menu: the label "Players" (its first stroke in the plain colour, outlined).
+MENU_FILL='#F3F3D3'
+MENU_OUTLINE='#0C0C28'
+in_menu() { [ "$(at poll 5 45)" = "$MENU_FILL" ] && [ "$(at poll 4 45)" = "$MENU_OUTLINE" ] && settled 0 0 319 199; }

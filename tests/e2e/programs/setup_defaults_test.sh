@@ -13,13 +13,5 @@ tap Escape
 wait_exit 20
 [ "$RC" -eq 0 ] || fail "setup ended with $RC"
 [ -f ZORBLATT.CFG ] || fail "no ZORBLATT.CFG written"
-# 2 players, three empty names, weapons and boxes on, 3 minutes, no creator
-# name, the keys of the three players, music 48, sound 64.
-expected=02
-expected+=000000000000000000000000000000000000000000000000000000000000000000
-expected+=010103
-expected+=000000000000000000000000000000000000000000000000000000000000
-expected+=48504b4d36111f1e200f1725242630
-expected+=3040
-[ "$(hex ZORBLATT.CFG)" = "$expected" ] || fail "ZORBLATT.CFG holds $(hex ZORBLATT.CFG)"
+[ "$(hex ZORBLATT.CFG)" = "$DEFAULT_CFG" ] || fail "ZORBLATT.CFG holds $(hex ZORBLATT.CFG)"
 echo "ok: setup wrote the default record"

@@ -36,9 +36,11 @@ expected="10364d4d36 111f2c200f 1725242630"
 
 # The game reads them: Right Shift flies player 1 down from the top left
 # corner, Z flies player 2 left from the bottom right one.
-wait_until 20 "the loading screen's prompt" bash -c "[ \$(python3 '$PIXELS' colours poll.png 40 181 150 185 | wc -w) -ge 2 ]"
+start zorblatt
+find_window
+wait_until 20 "the loading screen's prompt" loading_prompt
 tap space
-wait_until 20 "the menu" bash -c "[ \"\$(python3 '$PIXELS' at poll.png 5 45 4 45)\" = '#F3F3D3 #0C0C28' ]"
+wait_until 20 "the menu" in_menu
 click_at 261 60   # the first level
 after_change started click_at 150 166
 wait_until 20 "the arena after its fade" settled 0 9 319 199
@@ -57,4 +59,4 @@ wait_until 20 "the scoring table" settled 0 0 319 199
 close_window
 wait_exit 20
 [ "$RC" -eq 0 ] || fail "zorblatt ended with $RC"
-echo "ok: the keys chosen in setup are in the file and fly the UFO"
+echo "ok: the keys chosen in setup are in the file and fly the UFOs"
