@@ -64,6 +64,13 @@ void runPacing(benchmark::State& state, bool drawEveryFrame) {
 void BM_RetracePacingStill(benchmark::State& state) { runPacing(state, false); }
 void BM_RetracePacingNewFrameEachWait(benchmark::State& state) { runPacing(state, true); }
 
+// A program that never waits (the "hurry" mode) may pump in a tight loop.
+void BM_PumpEvents(benchmark::State& state) {
+  platform::setGraphicsMode();
+  for (auto _ : state) platform::pumpEvents();
+}
+
+BENCHMARK(BM_PumpEvents);
 BENCHMARK(BM_RetracePacingStill)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RetracePacingNewFrameEachWait)->Iterations(1)->Unit(benchmark::kMillisecond);
 
