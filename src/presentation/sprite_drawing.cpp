@@ -25,8 +25,14 @@ struct SpriteDraw {
   bool upright;           // the turn's picker: drawn at its turned place but not turned
 };
 
+// Speeds are not capped: each component is held to +-1000 before squaring, which keeps
+// the sum (and four times it) from overflowing and changes no comparison with r mod 100.
 std::int64_t stealthChance(const UfoState& u) {
-  const std::int64_t tx = truncToInt(u.dx), ty = truncToInt(u.dy);
+  const auto held = [](float v) -> std::int64_t {
+    const std::int64_t t = truncToInt(v);
+    return t < -1000 ? -1000 : (t > 1000 ? 1000 : t);
+  };
+  const std::int64_t tx = held(u.dx), ty = held(u.dy);
   return tx * tx + ty * ty;
 }
 

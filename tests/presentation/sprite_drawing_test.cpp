@@ -140,7 +140,7 @@ TEST_F(SpriteDrawingTest, StealthShowsPixelsWithTheChanceOfTheSpeed) {
     float dx, dy;
     double chance;
   } cases[] = {{0.0f, 0.0f, 0.0}, {0.99f, -0.99f, 0.0}, {3.5f, 0.0f, 0.09}, {-2.0f, 2.0f, 0.08}, {10.0f, 0.0f, 1.0},
-               {0.0f, -10.5f, 1.0}};
+               {0.0f, -10.5f, 1.0}, {-3.0e9f, -3.0e9f, 1.0}, {3.0e9f, 3.0e9f, 1.0}};
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.dx << "," << c.dy);
     auto s = makeState(2);
@@ -210,13 +210,17 @@ TEST_F(SpriteDrawingTest, AimDotsAndTheirStealthRule) {
   drawUfos(*s);
   EXPECT_EQ(atTurned(68, 68), sentinel);
   EXPECT_EQ(atTurned(200, 120), 15);
-  // Not turned: trunc(dx)^2 + trunc(dy)^2 >= 25 always shows it.
+  // Not turned: trunc(dx)^2 + trunc(dy)^2 >= 25 always shows it, however large the speed.
   s->rotateTimer = 0;
-  s->ufos[0].dx = 5.0f;
-  for (int i = 0; i < 50; ++i) {
-    std::memset(fb(), sentinel, frameBytes);
-    drawUfos(*s);
-    ASSERT_EQ(at(68, 68), 15);
+  for (float dx : {5.0f, -5.0f, 3.0e9f, -3.0e9f}) {
+    SCOPED_TRACE(dx);
+    s->ufos[0].dx = dx;
+    s->ufos[0].dy = dx;
+    for (int i = 0; i < 50; ++i) {
+      std::memset(fb(), sentinel, frameBytes);
+      drawUfos(*s);
+      ASSERT_EQ(at(68, 68), 15);
+    }
   }
 }
 
