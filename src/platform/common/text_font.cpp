@@ -159,21 +159,26 @@ void drawCursor(std::uint8_t attribute, CursorLines lines, int column, int row, 
 
 } // namespace
 
+bool loadConsoleFontData(const std::uint8_t* data, std::size_t size, const char* name, std::string& error) {
+  const std::vector<std::uint8_t> bytes(data, data + size);
+  ConsoleFont parsed;
+  std::string why;
+  if (!parsePsf1(bytes, parsed, why)) {
+    error = std::string("the console font ") + name + " is unusable: " + why;
+    return false;
+  }
+  parsed.loaded = true;
+  font() = parsed;
+  return true;
+}
+
 bool loadConsoleFontFile(const char* path, std::string& error) {
   std::vector<std::uint8_t> data;
   if (!readGzip(path, data)) {
     error = std::string("cannot read the console font ") + path;
     return false;
   }
-  ConsoleFont parsed;
-  std::string why;
-  if (!parsePsf1(data, parsed, why)) {
-    error = std::string("the console font ") + path + " is unusable: " + why;
-    return false;
-  }
-  parsed.loaded = true;
-  font() = parsed;
-  return true;
+  return loadConsoleFontData(data.data(), data.size(), path, error);
 }
 
 bool loadConsoleFont(std::string& error) {

@@ -1,5 +1,6 @@
 // The 8x16 code page 437 console font and the drawing of text cells with it.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -14,6 +15,8 @@ bool loadConsoleFont(std::string& error);
 // The same from another PSF1 file (gzip or plain), replacing the font in use
 // when it loads; for tests of the reader.
 bool loadConsoleFontFile(const char* path, std::string& error);
+// The same from the bytes of an uncompressed PSF1 file (`name` for the message).
+bool loadConsoleFontData(const std::uint8_t* data, std::size_t size, const char* name, std::string& error);
 
 // The 16 text-mode colours as 8-bit RGB.
 const std::uint8_t* textColourRgb(int colour);
