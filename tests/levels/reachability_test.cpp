@@ -79,6 +79,29 @@ TEST(Reachability, AStepDownNeedsOneSideOpenOnBothRows) {
   }
 }
 
+TEST(Reachability, AStepUpNeedsOneSideOpenOnBothRows) {
+  // A corridor along row 12 (columns 1..15, reached down a wide shaft) with a
+  // pocket above its end: (15,11) and (16,11). The step from (15,12) to
+  // (15,11) has (16,11) open but (16,12) wall on the right; on the left
+  // (14,12) is open and (14,11) decides.
+  struct Case {
+    bool leftOpenAbove;
+    bool entered;
+  } cases[] = {{false, false}, {true, true}};
+  for (const Case& c : cases) {
+    auto state = startRoom();
+    fill(state->map, 1, 4, 2, 11, 0);
+    fill(state->map, 1, 12, 15, 12, 0);
+    fill(state->map, 15, 11, 16, 11, 0);
+    if (c.leftOpenAbove) state->map.tiles[11 * 40 + 14] = 0;
+    ReachMap reach;
+    buildReachLists(*state, reach);
+    ASSERT_TRUE(reached(reach, 15, 12));
+    EXPECT_EQ(reached(reach, 15, 11), c.entered);
+    EXPECT_EQ(reached(reach, 16, 11), c.entered);
+  }
+}
+
 TEST(Reachability, PairedTeleportersJoinClosedRoomsRandomOnesDoNot) {
   struct Case {
     int kindA, kindB;
