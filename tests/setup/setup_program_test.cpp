@@ -292,3 +292,63 @@ TEST_F(SetupProgram, ClosingTheWindowSaves) {
 }
 
 } // namespace
+
+namespace {
+
+// The highlight in the main menu after a sub-screen: the name entry and the key
+// editor keep it, the sound setup menu sets it back to item 1.
+TEST_F(SetupProgram, MainMenuSelectionAfterEachSubScreen) {
+  struct Case {
+    const char* what;
+    std::vector<std::uint8_t> codes;
+    int selected;
+  };
+  const Case cases[] = {
+      {"name entry", {'P', enter, esc}, 2},
+      {"key editor", {'P', 'P', enter, esc}, 3},
+      {"sound setup menu", {enter, 'P', 'P', esc}, 1},
+      {"sound setup menu's Back", {'P', 'p', 'P', 'H', 'h', 'h', enter, 'P', 'P', 'P', enter}, 1},
+  };
+  for (const Case& c : cases) {
+    headless::reset();
+    std::uint32_t at = 0;
+    for (std::uint8_t code : c.codes) headless::consoleKey(at++, code);
+    runUntilScriptEnds();
+    EXPECT_EQ(cellText(29, 1, 22), "Zorblatt setup program") << c.what;
+    for (int item = 1; item <= 3; ++item)
+      EXPECT_EQ(cellAttr(30, 6 + item), item == c.selected ? 0x1F : 0x17) << c.what << ", item " << item;
+    EXPECT_EQ(cellAttr(31, 11), 0x14) << c.what;
+  }
+}
+
+TEST_F(SetupProgram, SoundCardDialogLeftWithEscStillWritesSoundCfg) {
+  {
+    std::ofstream old(dir / "SOUND.CFG", std::ios::binary);
+    old << "an old file of another length";
+  }
+  keysAt(0, {enter, enter, esc});
+  keysAt(100, {'P'});
+  runUntilScriptEnds();
+  std::error_code ec;
+  EXPECT_EQ(fs::file_size(dir / "SOUND.CFG", ec), 28u);
+  // Back in the sound setup menu with its own selection moved by the P.
+  EXPECT_EQ(cellText(29, 1, 22), "      Sound setup     ");
+  EXPECT_EQ(cellAttr(30, 8), 0x1F);
+}
+
+// In the key editor only extended keys move the cursor: the plain letters
+// H, P, K and M (the arrows' scan codes as characters) leave it on UP of player 1.
+TEST_F(SetupProgram, KeyEditorCursorIgnoresPlainLetters) {
+  keys({'P', 'P', enter, 'M', 'P', 'm', 'p', 'P', 'H', 'K', enter});
+  headless::keyPress(100, 0x2C);
+  headless::keyRelease(120, 0x2C);
+  headless::consoleKey(300, esc);
+  headless::consoleKey(310, esc);
+  EXPECT_EQ(runSetup(), 0);
+  const auto b = configFile();
+  EXPECT_EQ(b[67], 0x2C);
+  EXPECT_EQ(b[68], 0x50);
+  EXPECT_EQ(b[72], 0x11);
+}
+
+} // namespace
