@@ -4,6 +4,7 @@
 
 #include "platform/display.h"
 #include "platform/keyboard_port.h"
+#include "platform/quit.h"
 #include "setup/setup_state.h"
 #include "sound/sound_kit.h"
 
@@ -55,7 +56,14 @@ bool menuPass(SetupState& state, const MenuLayout& layout) {
 
 void configureSoundCard() {
   soundkit::resetSettings();
-  soundkit::runSetupDialog();
+  try {
+    soundkit::runSetupDialog();
+  } catch (const platform::QuitRequest&) {
+    // Closing the window leaves the dialog as Esc does: its settings are still written.
+    soundkit::writeSettings("SOUND.CFG");
+    soundkit::shutdown();
+    throw;
+  }
   soundkit::writeSettings("SOUND.CFG");
   soundkit::shutdown();
 }

@@ -336,6 +336,15 @@ TEST_F(SetupProgram, SoundCardDialogLeftWithEscStillWritesSoundCfg) {
   EXPECT_EQ(cellAttr(30, 8), 0x1F);
 }
 
+TEST_F(SetupProgram, ClosingTheWindowInTheSoundCardDialogStillWritesSoundCfg) {
+  keys({enter, enter});
+  headless::closeWindow(10);
+  EXPECT_EQ(runSetup(), 0);
+  std::error_code ec;
+  EXPECT_EQ(fs::file_size(dir / "SOUND.CFG", ec), 28u);
+  EXPECT_EQ(configFile(), defaultBytes());
+}
+
 // In the key editor only extended keys move the cursor: the plain letters
 // H, P, K and M (the arrows' scan codes as characters) leave it on UP of player 1.
 TEST_F(SetupProgram, KeyEditorCursorIgnoresPlainLetters) {
