@@ -62,6 +62,10 @@ void createWindow(Mode mode) {
   if (m.renderer == nullptr) m.renderer = SDL_CreateRenderer(m.window, -1, SDL_RENDERER_SOFTWARE);
   if (m.renderer == nullptr) failWindow("renderer");
   SDL_StartTextInput();
+  // Black until the first refresh, rather than whatever the window system left there.
+  SDL_SetRenderDrawColor(m.renderer, 0, 0, 0, 255);
+  SDL_RenderClear(m.renderer);
+  SDL_RenderPresent(m.renderer);
   m.windowDirty = true;
 }
 
