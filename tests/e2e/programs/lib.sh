@@ -64,7 +64,7 @@ wait_exit() {
 find_window() {
   WID=$(timeout 20 xdotool search --sync --onlyvisible --name '^Zorblatt$' | head -1) || true
   [ -n "$WID" ] || fail "no window within 20 s"
-  xdotool windowfocus --sync "$WID" || true
+  timeout 10 xdotool windowfocus --sync "$WID" || true
   local geometry
   geometry=$(xdotool getwindowgeometry "$WID" | sed -n 's/.*Geometry: \([0-9]*\)x\([0-9]*\).*/\1 \2/p')
   read -r W H <<<"$geometry"
