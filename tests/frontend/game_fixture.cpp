@@ -135,6 +135,10 @@ bool showsEmbossedNumber(const FrameBuffer& fb, int x, int y, std::int32_t value
   return showsDrawing(fb, [&](FrameBuffer& e) { drawNumberEmbossed(e, x, y, value, colour, step); });
 }
 
+bool showsText(const FrameBuffer& fb, int x, int y, const char* text, int colour) {
+  return showsDrawing(fb, [&](FrameBuffer& e) { drawText(e, x, y, text, colour); });
+}
+
 bool showsOutlined(const FrameBuffer& fb, int x, int y, const char* text, int colour, int outline) {
   return showsDrawing(fb, [&](FrameBuffer& e) { drawTextOutlined(e, x, y, text, colour, outline); });
 }

@@ -34,5 +34,6 @@ void writeConfigFile(const GameConfig& config, const std::vector<std::uint8_t>& 
 bool showsEmbossed(const FrameBuffer& fb, int x, int y, const char* text, int colour = 230, int step = 6);
 bool showsEmbossedNumber(const FrameBuffer& fb, int x, int y, std::int32_t value, int colour = 230,
                          int step = 6);
-// The same for outlined text.
+// The same for plain and for outlined text.
+bool showsText(const FrameBuffer& fb, int x, int y, const char* text, int colour);
 bool showsOutlined(const FrameBuffer& fb, int x, int y, const char* text, int colour, int outline);

@@ -5,9 +5,11 @@
 
 #include <cstring>
 
+#include "arena/random.h"
 #include "frontend/match_options.h"
 #include "frontend/program_runner.h"
 #include "frontend/program_state.h"
+#include "presentation/text.h"
 
 namespace {
 
@@ -37,6 +39,113 @@ void typeKeys(std::uint32_t at, std::initializer_list<std::uint8_t> keys) {
 }
 
 int pixel(const FrameBuffer& fb, int x, int y) { return fb.pixels[y * frameWidth + x]; }
+
+// The menu as first shown, drawn again here step by step: every label, button,
+// command, name, the round length, the list rows and arrows, and the pointer
+// (clipped at the screen's edge) with nothing left where it stood before.
+TEST_F(MenuRun, EntryScreenHoldsEveryLabelInItsPlaceAndColour) {
+  GameConfig config = defaultGameConfig();
+  config.bytes[cfgPlayerCount] = 3;
+  config.bytes[cfgBoxesOn] = 0;
+  config.bytes[cfgRoundMinutes] = 42;
+  std::memcpy(config.bytes + cfgPlayerNames, "Ann", 3);
+  std::memcpy(config.bytes + cfgPlayerNames + 11, "Bob 2", 5);
+  std::memcpy(config.bytes + cfgPlayerNames + 22, "Cyd", 3);
+  writeConfigFile(config);
+
+  struct Case {
+    int moveToX, moveToY; // screen pixels; -1: the mouse is not moved
+    int pointerX, pointerY;
+  };
+  const Case cases[] = {{-1, -1, 80, 100}, {317, 197, 317, 197}, {319, 199, 319, 199}};
+  for (const Case& c : cases) {
+    headless::reset();
+    headless::consoleKey(0, ' ');
+    if (c.moveToX >= 0) headless::mouseMove(2500, static_cast<std::uint16_t>(2 * c.moveToX), static_cast<std::uint16_t>(c.moveToY));
+    RunResult run = runGame({});
+    ASSERT_TRUE(run.exhausted);
+
+    auto e = std::make_unique<FrameBuffer>();
+    FrameBuffer& fb = *e;
+    std::fill(std::begin(fb.pixels), std::end(fb.pixels), menuFill);
+    struct Label {
+      int x, y;
+      const char* text;
+      int colour, outline;
+    };
+    const Label labels[] = {
+        {5, 43, "Players", 1, 7},  {44, 43, "2 3", 1, 7},    {5, 52, "Player1", 1, 7}, {45, 52, "name", 1, 7},
+        {5, 61, "Player2", 1, 7},  {45, 61, "name", 1, 7},   {5, 70, "Player3", 1, 7}, {45, 70, "name", 1, 7},
+        {5, 79, "Weapons", 1, 7},  {44, 79, "ON", 1, 7},     {58, 79, "OFF", 1, 7},    {5, 88, "Boxes", 1, 7},
+        {5, 97, "Round length", 1, 7},
+        // Three players, weapons on, boxes off.
+        {44, 43, "2", 1, 7},       {53, 43, "3", 11, 1},     {44, 79, "ON", 11, 1},    {58, 79, "OFF", 1, 7},
+        {34, 88, "ON", 1, 7},      {48, 88, "OFF", 11, 1},
+    };
+    for (const Label& l : labels) drawTextOutlined(fb, l.x, l.y, l.text, l.colour, l.outline);
+    drawText(fb, 208, 86, "Random", 1);
+    drawText(fb, 211, 96, "Clear", 1);
+    drawText(fb, 131, 152, "Exit game", 1);
+    drawText(fb, 128, 164, "Start game", 1);
+    drawTextOutlined(fb, 69, 52, "Ann", 1, 7);
+    drawTextOutlined(fb, 69, 61, "Bob 2", 1, 7);
+    drawTextOutlined(fb, 69, 70, "Cyd", 1, 7);
+    drawNumberOutlined(fb, 68, 97, 42, 1, 7);
+    drawTextOutlined(fb, 83, 97, "MIN", 1, 7);
+    for (int row = 0; row < 19; ++row) {
+      char name[8];
+      std::snprintf(name, sizeof name, "L%02d", row);
+      drawTextOutlined(fb, 251, 58 + 7 * row, name, 1, 7);
+    }
+    for (int r = 0; r < 11; ++r)
+      for (int col = 0; col < 12; ++col) {
+        fb.pixels[(56 + r) * frameWidth + 300 + col] = arrowFill[0];  // up: dim at the top
+        fb.pixels[(180 + r) * frameWidth + 300 + col] = arrowFill[3]; // down: lit, 20 levels
+      }
+    const char* pointer[5] = {"XXXX.", "XX...", "X.X..", "X..X.", "....X"};
+    for (int r = 0; r < 5; ++r)
+      for (int col = 0; col < 5; ++col) {
+        int x = c.pointerX + col, y = c.pointerY + r;
+        if (pointer[r][col] == 'X' && x < frameWidth && y < frameHeight) fb.pixels[y * frameWidth + x] = 4;
+      }
+
+    auto shown = screenCopy();
+    int differing = 0, firstX = -1, firstY = -1;
+    for (int i = 0; i < frameBytes; ++i)
+      if (shown->pixels[i] != fb.pixels[i] && differing++ == 0) {
+        firstX = i % frameWidth;
+        firstY = i / frameWidth;
+      }
+    EXPECT_EQ(differing, 0) << "pointer at " << c.pointerX << "," << c.pointerY << ", first at " << firstX << ","
+                            << firstY;
+  }
+}
+
+// The menu draws one random number per pass: a run that stays longer in the
+// menu has advanced the generator once for every extra frame it spent there.
+TEST_F(MenuRun, EachPassDrawsOneRandomNumber) {
+  struct Run {
+    std::uint32_t seed;
+    std::uint64_t retraces;
+  };
+  auto idle = [](std::uint32_t lastEventMs) {
+    headless::reset();
+    headless::consoleKey(0, ' ');
+    headless::mouseMove(2500, 0, 0);
+    headless::mouseMove(lastEventMs, 2, 0); // nowhere near a region
+    RunResult run = runGame({});
+    EXPECT_TRUE(run.exhausted);
+    return Run{randomSeed(), headless::retraceCount()};
+  };
+  const Run shorter = idle(3000);
+  for (std::uint32_t lastEventMs : {3100u, 4000u, 6300u}) {
+    const Run longer = idle(lastEventMs);
+    ASSERT_GT(longer.retraces, shorter.retraces);
+    setRandomSeed(shorter.seed);
+    for (std::uint64_t k = 0; k < longer.retraces - shorter.retraces; ++k) nextRandom();
+    EXPECT_EQ(randomSeed(), longer.seed) << lastEventMs << " ms, " << longer.retraces - shorter.retraces << " frames";
+  }
+}
 
 TEST_F(MenuRun, OptionsNamesAndRoundLength) {
   std::uint32_t t = 2000;

@@ -9,6 +9,8 @@
 #include "frontend/program.h"
 #include "frontend/program_runner.h"
 #include "frontend/program_state.h"
+#include "platform/display.h"
+#include "presentation/text.h"
 
 namespace {
 
@@ -29,6 +31,42 @@ std::vector<FixtureLevel> roomyLevels(int count) {
     levels.push_back({name, true, i == 0 ? "Maker" : ""});
   }
   return levels;
+}
+
+// At "Press any key" the loading picture shows exactly its texts, in their
+// places and colours, and the palette is the loading palette, not yet faded.
+TEST_F(GameRun, TheLoadingScreenWaitsForAKeyWithItsTexts) {
+  writeFixtureGame(roomyLevels(1));
+  writeConfigFile(defaultGameConfig());
+  RunResult run = runGame({});
+  ASSERT_TRUE(run.exhausted);
+  EXPECT_NE(run.waitedAt.find("console key"), std::string::npos) << run.waitedAt;
+
+  auto expected = std::make_unique<FrameBuffer>();
+  std::fill(std::begin(expected->pixels), std::end(expected->pixels), loadingFill);
+  struct Line {
+    int x, y;
+    const char* text;
+    int colour;
+  };
+  const Line lines[] = {
+      {270, 13, "v2.1", 15},
+      {1, 65, "Loading - Please wait...", 4},
+      {1, 77, "Loading graphics . . . . . . . . . . . . . . . . . . . . . . . .", 4},
+      {197, 77, "Done", 4},
+      {1, 83, "Loading sounds . . . . . . . . . . . . . . . . . . . . . . . . .", 4},
+      {197, 83, "Done", 4},
+      {1, 89, "Initializing other stuff . . . . . . . . . . . . . . . . . .", 4},
+      {197, 89, "Done", 4},
+      {40, 180, "Press any key to continue", 15},
+  };
+  for (const Line& line : lines) drawText(*expected, line.x, line.y, line.text, line.colour);
+  auto fb = screenCopy();
+  int differing = 0;
+  for (int i = 0; i < frameBytes; ++i) differing += fb->pixels[i] != expected->pixels[i];
+  EXPECT_EQ(differing, 0);
+  // The fixture's first palette: every component of entry e is e, a quarter on the DAC.
+  for (int e : {0, 7, 100, 255}) EXPECT_EQ(platform::dac()[3 * e + 1], e / 4) << e;
 }
 
 TEST_F(GameRun, WithoutTheConfigurationFileItRefusesToStart) {
