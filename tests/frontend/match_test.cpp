@@ -10,7 +10,9 @@
 #include "frontend/match_options.h"
 #include "frontend/program.h"
 #include "frontend/program_runner.h"
+#include "arena/random.h"
 #include "frontend/program_state.h"
+#include "levels/level_list.h"
 #include "platform/display.h"
 
 namespace {
@@ -317,6 +319,43 @@ TEST_F(TableDrawing, TieRuleOnlyAfterTheLastRound) {
       EXPECT_TRUE(showsEmbossedNumber(backBuffer(), 105, 76, c.roundCount)); // the count before the tie
     }
   }
+}
+
+// The round's first random number, drawn before its level is chosen, sends the
+// bomb to player r mod playerCount. With no level selected the match draws
+// nothing before the round, so the draw comes straight after the seed. The
+// UFOs keep still; the one the bomb reached holds it until Esc and scores
+// nothing, the others score.
+TEST_F(TableDrawing, TheRoundsFirstDrawSendsTheBomb) {
+  loadProgramData();
+  struct Case {
+    std::uint32_t seed;
+    int players;
+  };
+  const Case cases[] = {{1, 2}, {2, 2}, {3, 2}, {4, 3}, {5, 3}, {6, 3}, {7, 3}};
+  int targetsSeen[3] = {0, 0, 0};
+  for (const Case& c : cases) {
+    headless::reset();
+    clearSelection(levelList());
+    matchOptions().playerCount = c.players;
+    setRandomSeed(c.seed);
+    const int target = nextRandom() % c.players;
+    setRandomSeed(c.seed);
+    ++targetsSeen[target];
+    tapKey(9000, escScan); // the bomb arrived at 5 s into the round
+    try {
+      playMatch();
+      ADD_FAILURE() << "the table did not wait for a key";
+    } catch (const headless::ScriptExhausted&) {
+    }
+    auto fb = screenCopy();
+    for (int p = 0; p < c.players; ++p) {
+      const int points = p == target ? 0 : (c.players == 2 ? 8 : 7);
+      EXPECT_TRUE(showsEmbossedNumber(*fb, 96, 45 + 9 * p, points))
+          << "seed " << c.seed << ", bomb sent to player " << target << ", player " << p;
+    }
+  }
+  for (int p = 0; p < 3; ++p) EXPECT_GT(targetsSeen[p], 0) << p; // every target drawn by some case
 }
 
 TEST_F(TableDrawing, FinalStandingsForTwoAndThreePlayers) {
