@@ -206,6 +206,7 @@ struct CaptureCase {
   std::vector<std::pair<std::uint8_t, bool>> presses; // make code, grey
   int entry;
   std::uint8_t stored;
+  int lefts = 0, ups = 0; // pressed after the rights and downs
 };
 
 class KeyCapture : public SetupProgram, public ::testing::WithParamInterface<CaptureCase> {};
@@ -215,6 +216,8 @@ TEST_P(KeyCapture, StoresTheFirstKeyTheHandlerCounts) {
   keys({'P', 'P', enter});
   for (int i = 0; i < c.rights; ++i) arrow(rightKey);
   for (int i = 0; i < c.downs; ++i) arrow(downKey);
+  for (int i = 0; i < c.lefts; ++i) arrow(leftKey);
+  for (int i = 0; i < c.ups; ++i) arrow(upKey);
   keys({enter});
   std::uint32_t t = 100;
   headless::keyRelease(50, 0x1C); // the release of the Enter that started the capture
@@ -236,7 +239,8 @@ INSTANTIATE_TEST_SUITE_P(
                       CaptureCase{"left shift ignored", 1, 0, {{0x2A, false}, {0x1F, false}}, 5, 0x1F},
                       CaptureCase{"grey arrow as keypad twin", 2, 1, {{0x48, true}}, 11, 0x48},
                       CaptureCase{"right shift", 0, 4, {{0x36, false}}, 4, 0x36},
-                      CaptureCase{"cursor stops at the edges", 5, 9, {{0x10, false}}, 14, 0x10}),
+                      CaptureCase{"cursor stops at the edges", 5, 9, {{0x10, false}}, 14, 0x10},
+                      CaptureCase{"cursor stops at the top left", 1, 1, {{0x2C, false}}, 0, 0x2C, 4, 3}),
     [](const auto& info) {
       std::string n = info.param.what;
       for (char& ch : n) if (ch == ' ') ch = '_';
