@@ -4,11 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
+#include <string>
 
 #include "arena/random.h"
 #include "frontend/match_options.h"
 #include "frontend/program_runner.h"
 #include "frontend/program_state.h"
+#include "levels/level_preview.h"
 #include "presentation/text.h"
 
 namespace {
@@ -40,10 +43,89 @@ void typeKeys(std::uint32_t at, std::initializer_list<std::uint8_t> keys) {
 
 int pixel(const FrameBuffer& fb, int x, int y) { return fb.pixels[y * frameWidth + x]; }
 
-// The menu as first shown, drawn again here step by step: every label, button,
-// command, name, the round length, the list rows and arrows, and the pointer
-// (clipped at the screen's edge) with nothing left where it stood before.
-TEST_F(MenuRun, EntryScreenHoldsEveryLabelInItsPlaceAndColour) {
+// What the menu should show, drawn here step by step over the flat fixture
+// picture: labels, buttons, commands, names, round length, list and arrows,
+// an optional preview of an open level without creator, and the pointer.
+struct MenuLook {
+  int players;
+  bool weapons, boxes;
+  const char* names[3];
+  std::int32_t minutes;
+  int top;
+  int selectedLevel; // -1: none
+  bool preview;
+  int pointerX, pointerY;
+  bool minutesEdited; // its patch, kept before "MIN" was drawn, went back under the new value
+};
+
+std::unique_ptr<FrameBuffer> expectedMenu(const MenuLook& look) {
+  auto e = std::make_unique<FrameBuffer>();
+  FrameBuffer& fb = *e;
+  std::fill(std::begin(fb.pixels), std::end(fb.pixels), menuFill);
+  struct Label {
+    int x, y;
+    const char* text;
+  };
+  const Label labels[] = {
+      {5, 43, "Players"}, {44, 43, "2 3"},  {5, 52, "Player1"}, {45, 52, "name"}, {5, 61, "Player2"},
+      {45, 61, "name"},   {5, 70, "Player3"}, {45, 70, "name"}, {5, 79, "Weapons"}, {44, 79, "ON"},
+      {58, 79, "OFF"},    {5, 88, "Boxes"},  {5, 97, "Round length"},
+  };
+  for (const Label& l : labels) drawTextOutlined(fb, l.x, l.y, l.text, 1, 7);
+  auto button = [&](int x, int y, const char* text, bool lit) {
+    drawTextOutlined(fb, x, y, text, lit ? 11 : 1, lit ? 1 : 7);
+  };
+  button(44, 43, "2", look.players == 2);
+  button(53, 43, "3", look.players == 3);
+  button(44, 79, "ON", look.weapons);
+  button(58, 79, "OFF", !look.weapons);
+  button(34, 88, "ON", look.boxes);
+  button(48, 88, "OFF", !look.boxes);
+  drawText(fb, 208, 86, "Random", 1);
+  drawText(fb, 211, 96, "Clear", 1);
+  drawText(fb, 131, 152, "Exit game", 1);
+  drawText(fb, 128, 164, "Start game", 1);
+  for (int p = 0; p < 3; ++p) drawTextOutlined(fb, 69, 52 + 9 * p, look.names[p], 1, 7);
+  drawNumberOutlined(fb, 68, 97, look.minutes, 1, 7);
+  drawTextOutlined(fb, 83, 97, "MIN", 1, 7);
+  if (look.minutesEdited) {
+    for (int y = 96; y < 103; ++y) std::fill(fb.pixels + y * frameWidth + 67, fb.pixels + y * frameWidth + 83, menuFill);
+    drawNumberOutlined(fb, 68, 97, look.minutes, 1, 7);
+  }
+  for (int row = 0; row < 19 && look.top + row < 20; ++row) {
+    char name[8];
+    std::snprintf(name, sizeof name, "L%02d", look.top + row);
+    drawTextOutlined(fb, 251, 58 + 7 * row, name, look.top + row == look.selectedLevel ? 9 : 1, 7);
+  }
+  for (int r = 0; r < 11; ++r)
+    for (int col = 0; col < 12; ++col) {
+      fb.pixels[(56 + r) * frameWidth + 300 + col] = arrowFill[look.top < 1 ? 0 : 1];
+      fb.pixels[(180 + r) * frameWidth + 300 + col] = arrowFill[look.top >= 1 ? 2 : 3];
+    }
+  if (look.preview)
+    for (int r = 0; r < 25; ++r)
+      for (int col = 0; col < 40; ++col) fb.pixels[(56 + r) * frameWidth + 203 + col] = previewColour(0);
+  const char* pointer[5] = {"XXXX.", "XX...", "X.X..", "X..X.", "....X"};
+  for (int r = 0; r < 5; ++r)
+    for (int col = 0; col < 5; ++col) {
+      int x = look.pointerX + col, y = look.pointerY + r;
+      if (pointer[r][col] == 'X' && x < frameWidth && y < frameHeight) fb.pixels[y * frameWidth + x] = 4;
+    }
+  return e;
+}
+
+// Pixels of the screen that differ from the expected picture, and the first.
+std::string screenDifference(const FrameBuffer& expected) {
+  auto shown = screenCopy();
+  int differing = 0, first = -1;
+  for (int i = 0; i < frameBytes; ++i)
+    if (shown->pixels[i] != expected.pixels[i] && differing++ == 0) first = i;
+  if (differing == 0) return "";
+  return std::to_string(differing) + " pixels, first at " + std::to_string(first % frameWidth) + "," +
+         std::to_string(first / frameWidth);
+}
+
+void writeLookConfig() {
   GameConfig config = defaultGameConfig();
   config.bytes[cfgPlayerCount] = 3;
   config.bytes[cfgBoxesOn] = 0;
@@ -52,7 +134,12 @@ TEST_F(MenuRun, EntryScreenHoldsEveryLabelInItsPlaceAndColour) {
   std::memcpy(config.bytes + cfgPlayerNames + 11, "Bob 2", 5);
   std::memcpy(config.bytes + cfgPlayerNames + 22, "Cyd", 3);
   writeConfigFile(config);
+}
 
+// The menu as first shown, with the pointer where the mouse stands (clipped at
+// the screen's edge) and nothing left where it stood before.
+TEST_F(MenuRun, EntryScreenHoldsEveryLabelInItsPlaceAndColour) {
+  writeLookConfig();
   struct Case {
     int moveToX, moveToY; // screen pixels; -1: the mouse is not moved
     int pointerX, pointerY;
@@ -61,64 +148,35 @@ TEST_F(MenuRun, EntryScreenHoldsEveryLabelInItsPlaceAndColour) {
   for (const Case& c : cases) {
     headless::reset();
     headless::consoleKey(0, ' ');
-    if (c.moveToX >= 0) headless::mouseMove(2500, static_cast<std::uint16_t>(2 * c.moveToX), static_cast<std::uint16_t>(c.moveToY));
+    if (c.moveToX >= 0)
+      headless::mouseMove(2500, static_cast<std::uint16_t>(2 * c.moveToX), static_cast<std::uint16_t>(c.moveToY));
     RunResult run = runGame({});
     ASSERT_TRUE(run.exhausted);
-
-    auto e = std::make_unique<FrameBuffer>();
-    FrameBuffer& fb = *e;
-    std::fill(std::begin(fb.pixels), std::end(fb.pixels), menuFill);
-    struct Label {
-      int x, y;
-      const char* text;
-      int colour, outline;
-    };
-    const Label labels[] = {
-        {5, 43, "Players", 1, 7},  {44, 43, "2 3", 1, 7},    {5, 52, "Player1", 1, 7}, {45, 52, "name", 1, 7},
-        {5, 61, "Player2", 1, 7},  {45, 61, "name", 1, 7},   {5, 70, "Player3", 1, 7}, {45, 70, "name", 1, 7},
-        {5, 79, "Weapons", 1, 7},  {44, 79, "ON", 1, 7},     {58, 79, "OFF", 1, 7},    {5, 88, "Boxes", 1, 7},
-        {5, 97, "Round length", 1, 7},
-        // Three players, weapons on, boxes off.
-        {44, 43, "2", 1, 7},       {53, 43, "3", 11, 1},     {44, 79, "ON", 11, 1},    {58, 79, "OFF", 1, 7},
-        {34, 88, "ON", 1, 7},      {48, 88, "OFF", 11, 1},
-    };
-    for (const Label& l : labels) drawTextOutlined(fb, l.x, l.y, l.text, l.colour, l.outline);
-    drawText(fb, 208, 86, "Random", 1);
-    drawText(fb, 211, 96, "Clear", 1);
-    drawText(fb, 131, 152, "Exit game", 1);
-    drawText(fb, 128, 164, "Start game", 1);
-    drawTextOutlined(fb, 69, 52, "Ann", 1, 7);
-    drawTextOutlined(fb, 69, 61, "Bob 2", 1, 7);
-    drawTextOutlined(fb, 69, 70, "Cyd", 1, 7);
-    drawNumberOutlined(fb, 68, 97, 42, 1, 7);
-    drawTextOutlined(fb, 83, 97, "MIN", 1, 7);
-    for (int row = 0; row < 19; ++row) {
-      char name[8];
-      std::snprintf(name, sizeof name, "L%02d", row);
-      drawTextOutlined(fb, 251, 58 + 7 * row, name, 1, 7);
-    }
-    for (int r = 0; r < 11; ++r)
-      for (int col = 0; col < 12; ++col) {
-        fb.pixels[(56 + r) * frameWidth + 300 + col] = arrowFill[0];  // up: dim at the top
-        fb.pixels[(180 + r) * frameWidth + 300 + col] = arrowFill[3]; // down: lit, 20 levels
-      }
-    const char* pointer[5] = {"XXXX.", "XX...", "X.X..", "X..X.", "....X"};
-    for (int r = 0; r < 5; ++r)
-      for (int col = 0; col < 5; ++col) {
-        int x = c.pointerX + col, y = c.pointerY + r;
-        if (pointer[r][col] == 'X' && x < frameWidth && y < frameHeight) fb.pixels[y * frameWidth + x] = 4;
-      }
-
-    auto shown = screenCopy();
-    int differing = 0, firstX = -1, firstY = -1;
-    for (int i = 0; i < frameBytes; ++i)
-      if (shown->pixels[i] != fb.pixels[i] && differing++ == 0) {
-        firstX = i % frameWidth;
-        firstY = i / frameWidth;
-      }
-    EXPECT_EQ(differing, 0) << "pointer at " << c.pointerX << "," << c.pointerY << ", first at " << firstX << ","
-                            << firstY;
+    MenuLook look{3, true, false, {"Ann", "Bob 2", "Cyd"}, 42, 0, -1, false, c.pointerX, c.pointerY, false};
+    EXPECT_EQ(screenDifference(*expectedMenu(look)), "") << "pointer at " << c.pointerX << "," << c.pointerY;
   }
+}
+
+// Edits, a scroll and a preview change their own fields and nothing else: each
+// patch is restored under its new value and leaves the labels around it alone.
+TEST_F(MenuRun, EditsScrollingAndPreviewChangeOnlyTheirFields) {
+  writeLookConfig();
+  std::uint32_t t = 2000;
+  clickAt(t, 90, 54); // player 1: "Zoe", one erased
+  headless::typeText(t + 100, "Zoe\b\r");
+  clickAt(t += 600, 90, 63); // player 2: a longer name erased to a shorter one
+  headless::typeText(t + 100, "Bobby\b\b\b\r");
+  clickAt(t += 600, 75, 99); // round length 42 to 7
+  headless::typeText(t + 100, "7\r");
+  clickAt(t += 600, 305, 185); // down arrow: top 1
+  clickAt(t += 300, 270, 60);  // the row at top: L01, and its preview
+  clickAt(t += 300, 270, 60);  // again: unselected, the preview stays
+  clickAt(t += 300, 270, 60);  // and selected once more
+  headless::mouseMove(t + 300, 2 * 140, 120);
+  RunResult run = runGame({});
+  ASSERT_TRUE(run.exhausted);
+  MenuLook look{3, true, false, {"Zo", "Bo", "Cyd"}, 7, 1, 1, true, 140, 120, true};
+  EXPECT_EQ(screenDifference(*expectedMenu(look)), "");
 }
 
 // The menu draws one random number per pass: a run that stays longer in the
