@@ -70,6 +70,8 @@ TEST_F(GraphicsLoaderTest, LoadingScreenTakesPictureAndFirstPaletteDividedByFour
   EXPECT_EQ(0, std::memcmp(currentPalette().rgb, pal.data(), 768));
   EXPECT_EQ(0, std::memcmp(loadingPalette().rgb, pal.data(), 768));
   for (int i = 0; i < 768; ++i) ASSERT_EQ(platform::dac()[i], pal[i] / 4) << "component " << i;
+  // The caller draws the loading messages first and presents the picture itself.
+  for (int i = 0; i < frameBytes; ++i) ASSERT_EQ(platform::screen()[i], 0) << "the Screen is untouched at " << i;
 }
 
 TEST_F(GraphicsLoaderTest, TileSheetDecodesSkippingGapsAndBorder) {
