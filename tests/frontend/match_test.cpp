@@ -358,6 +358,73 @@ TEST_F(TableDrawing, TheRoundsFirstDrawSendsTheBomb) {
   for (int p = 0; p < 3; ++p) EXPECT_GT(targetsSeen[p], 0) << p; // every target drawn by some case
 }
 
+// Red of DAC entry 100 at each write, with the retrace waits before it.
+std::vector<std::pair<int, std::uint64_t>> entry100Reds() {
+  std::vector<std::pair<int, std::uint64_t>> reds;
+  for (const headless::DacWrite& w : headless::dacWriteLog())
+    if (w.index == 100) reds.push_back({w.red, w.retrace});
+  return reds;
+}
+
+// The fixture's palettes give entry 100 the 8-bit component 100 + 50 n in
+// palette n. Every fade step is one write followed by one retrace wait.
+void expectFade(const std::vector<std::pair<int, std::uint64_t>>& reds, std::size_t& at, int from, int to,
+                int (*value)(int s), const char* what) {
+  const int step = from < to ? 1 : -1;
+  for (int s = from;; s += step) {
+    ASSERT_LT(at, reds.size()) << what << " s = " << s;
+    EXPECT_EQ(reds[at].first, value(s)) << what << " s = " << s;
+    if (at > 0) EXPECT_EQ(reds[at].second, reds[at - 1].second + 1) << what << " s = " << s;
+    ++at;
+    if (s == to) break;
+  }
+}
+
+TEST_F(TableDrawing, TableFadesWithTheScoringPalette) {
+  loadProgramData();
+  struct Case {
+    std::uint8_t key;
+    bool aborted;
+  };
+  for (Case c : {Case{' ', false}, Case{escCode, true}}) {
+    headless::reset();
+    headless::setDacWriteLogging(true);
+    headless::consoleKey(100, escCode); // during the fade in: discarded after the 500 ms wait
+    headless::consoleKey(3000, c.key);
+    MatchState match{};
+    match.roundCount = 3;
+    match.roundIndex = 1;
+    runScoringTable(match);
+    EXPECT_EQ(match.aborted, c.aborted);
+    EXPECT_EQ(match.roundIndex, c.aborted ? 3 : 1);
+    const auto reds = entry100Reds();
+    std::size_t at = 0;
+    // Scoring palette: 200, on the DAC 50.
+    expectFade(reds, at, 64, 0, [](int s) { return 50 + (63 - 50) * s / 64; }, "in from white");
+    if (c.aborted) expectFade(reds, at, 0, 64, [](int s) { return 50 + (63 - 50) * s / 64; }, "out to white");
+    else expectFade(reds, at, 64, 0, [](int s) { return 200 * s / 256; }, "out to black");
+    EXPECT_EQ(at, reds.size());
+  }
+}
+
+TEST_F(TableDrawing, StandingsFadeInFromBlackAndOutToWhite) {
+  loadProgramData();
+  headless::reset();
+  headless::setDacWriteLogging(true);
+  headless::consoleKey(100, ' '); // waiting from before: not discarded
+  MatchState match{};
+  match.totalScore[0] = 9;
+  match.totalScore[1] = 4;
+  const char names[3][11] = {"Ann", "Bob", "Cyd"};
+  showFinalStandings(match, 2, names);
+  const auto reds = entry100Reds();
+  std::size_t at = 0;
+  // End-of-match palette: 150, on the DAC 37.
+  expectFade(reds, at, 0, 64, [](int s) { return 150 * s / 256; }, "in from black");
+  expectFade(reds, at, 0, 64, [](int s) { return 37 + (63 - 37) * s / 64; }, "out to white");
+  EXPECT_EQ(at, reds.size());
+}
+
 TEST_F(TableDrawing, FinalStandingsForTwoAndThreePlayers) {
   loadProgramData();
   struct Case {
