@@ -69,6 +69,49 @@ TEST_F(GameRun, TheLoadingScreenWaitsForAKeyWithItsTexts) {
   for (int e : {0, 7, 100, 255}) EXPECT_EQ(platform::dac()[3 * e + 1], e / 4) << e;
 }
 
+// DAC entry 100 through the fades from the loading screen to the arena: the
+// loading palette to white, the menu in from white and out to black (its
+// palette's 6-bit components), then the arena in from black with the same
+// palette. The fixture gives entry 100 the 8-bit component 100 in the
+// loading palette (25 on the DAC) and 36 in the menu picture's palette.
+TEST_F(GameRun, FadesFromTheLoadingScreenToTheArena) {
+  writeFixtureGame(roomyLevels(1));
+  writeConfigFile(defaultGameConfig());
+  struct Case {
+    int clickX, clickY;
+    bool arena;
+  };
+  for (Case c : {Case{150, 154, false}, Case{150, 166, true}}) {
+    headless::reset();
+    headless::setIdleTimeLimitMs(10 * 60 * 1000);
+    headless::setDacWriteLogging(true);
+    headless::consoleKey(0, ' ');
+    clickAt(2000, c.clickX, c.clickY);
+    runGame({});
+    std::vector<std::pair<int, std::uint64_t>> reds;
+    for (const headless::DacWrite& w : headless::dacWriteLog())
+      if (w.index == 100) reds.push_back({w.red, w.retrace});
+    ASSERT_FALSE(reds.empty());
+    EXPECT_EQ(reds[0].first, 25); // the loading palette, set at once
+    std::size_t at = 1;
+    auto fade = [&](int from, int to, auto value, const char* what) {
+      const int step = from < to ? 1 : -1;
+      for (int s = from;; s += step) {
+        ASSERT_LT(at, reds.size()) << what << " s = " << s;
+        EXPECT_EQ(reds[at].first, value(s)) << what << " s = " << s;
+        if (s != from) EXPECT_EQ(reds[at].second, reds[at - 1].second + 1) << what << " s = " << s;
+        ++at;
+        if (s == to) break;
+      }
+    };
+    fade(0, 32, [](int s) { return 25 + (63 - 25) * s / 32; }, "loading screen to white");
+    fade(32, 0, [](int s) { return 36 + (63 - 36) * s / 32; }, "menu in from white");
+    fade(64, 0, [](int s) { return 36 * s / 64; }, "menu out to black");
+    if (c.arena) fade(0, 64, [](int s) { return 36 * s / 64; }, "arena in from black");
+    else EXPECT_EQ(at, reds.size());
+  }
+}
+
 TEST_F(GameRun, WithoutTheConfigurationFileItRefusesToStart) {
   writeFixtureGame(roomyLevels(1));
   RunResult run = runGame({});
