@@ -21,6 +21,18 @@ constexpr int textBlinkFrames = 16;
   std::exit(1);
 }
 
+// With no display SDL falls back to a driver that draws nowhere, and the program
+// would wait for keys no one can press. Those drivers serve only when asked for.
+void refuseInvisibleDriver() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver == nullptr || (std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0)) return;
+  const char* wanted = SDL_getenv("SDL_VIDEODRIVER");
+  if (wanted != nullptr && SDL_strcasestr(wanted, driver) != nullptr) return;
+  std::fprintf(stderr, "Zorblatt: cannot open the window: no display (DISPLAY or WAYLAND_DISPLAY is not set)\n");
+  std::fflush(stderr);
+  std::exit(1);
+}
+
 void initVideo() {
   Machine& m = machine();
   if (m.videoReady) return;
@@ -28,6 +40,7 @@ void initVideo() {
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) failWindow("video");
+  refuseInvisibleDriver();
   static bool exitHook = false;
   if (!exitHook) {
     std::atexit(SDL_Quit);
