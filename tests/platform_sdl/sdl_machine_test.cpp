@@ -324,6 +324,7 @@ TEST_F(SdlMachine, MouseThroughTheDisplayedRectangle) {
   s = platform::mouseDriverRead();
   EXPECT_EQ(s.x, 320);
   EXPECT_EQ(s.y, 100);
+  EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_DISABLE); // the program draws its own over the picture
   pushMotion(999, 499);
   deliver();
   s = platform::mouseDriverRead();
@@ -332,6 +333,7 @@ TEST_F(SdlMachine, MouseThroughTheDisplayedRectangle) {
   pushMotion(10, 0); // in the bar left of the picture
   deliver();
   EXPECT_EQ(platform::mouseDriverRead().x, 0);
+  EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_ENABLE);
   platform::mouseDriverSetHorizontalLimits(600, 100); // reversed: taken as 100..600
   platform::mouseDriverSetVerticalLimits(10, 150);
   s = platform::mouseDriverRead();
