@@ -2,6 +2,7 @@
 // the median interval, the 99th percentile of |interval - 1/70 s|, and the
 // process CPU time per second of running.
 #include "platform/display.h"
+#include "platform/sdl/machine.h"
 
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -32,6 +33,7 @@ void runPacing(benchmark::State& state, bool drawEveryFrame) {
   platform::setGraphicsMode();
   for (int i = 0; i < 256; ++i) platform::writeDac(static_cast<std::uint8_t>(i), i / 4, 63 - i / 4, i % 64);
   std::vector<double> intervals;
+  std::vector<double> lateness; // return time after the boundary it belongs to
   double cpu = 0, wall = 0;
   for (auto _ : state) {
     intervals.clear();
@@ -44,6 +46,8 @@ void runPacing(benchmark::State& state, bool drawEveryFrame) {
       platform::waitVerticalRetrace();
       const double t = nowMs();
       intervals.push_back(t - last);
+      const platform::sdl::Machine& m = platform::sdl::machine();
+      lateness.push_back(double(platform::sdl::nowNs() - platform::sdl::boundaryTime(m.clock, m.clock.lastIndex)) / 1e6);
       last = t;
     }
     cpu = cpuSeconds() - cpuStart;
@@ -57,6 +61,8 @@ void runPacing(benchmark::State& state, bool drawEveryFrame) {
   state.counters["median_interval_ms"] = sorted[sorted.size() / 2];
   state.counters["p99_deviation_ms"] = deviation[deviation.size() * 99 / 100];
   state.counters["max_deviation_ms"] = deviation.back();
+  std::sort(lateness.begin(), lateness.end());
+  state.counters["p99_late_ms"] = lateness[lateness.size() * 99 / 100];
   state.counters["cpu_percent"] = 100.0 * cpu / wall;
   state.counters["seconds_for_700"] = wall;
 }
