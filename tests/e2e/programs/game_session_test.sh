@@ -95,9 +95,11 @@ wait_until 20 "the bomb at a UFO" bomb_arrived
 tap Escape
 wait_until 20 "the scoring table" settled 0 0 319 199
 cp poll.png table2.png
-after_change standings tap space
+after_change table_left tap space
 wait_until 20 "the standings" settled 0 0 319 199
-[ "$(diffbox table2 poll 0 0 319 199)" != none ] || fail "the standings look like the table"
+cp poll.png standings.png
+read -r -a d <<<"$(diffbox table2 standings 0 0 319 199)"
+[ "${d[0]}" != none ] && [ "${d[4]}" -gt 8000 ] || fail "the standings look like the table (${d[*]})"
 tap space
 wait_until 20 "the menu after the standings" in_menu
 

@@ -64,7 +64,15 @@ wait_exit() {
 find_window() {
   WID=$(timeout 20 xdotool search --sync --onlyvisible --name '^Zorblatt$' | head -1) || true
   [ -n "$WID" ] || fail "no window within 20 s"
-  timeout 10 xdotool windowfocus --sync "$WID" || true
+  # Without a window manager nothing gives the new window the keyboard: ask
+  # until the server reports it focused.
+  local tries
+  for tries in $(seq 100); do
+    timeout 5 xdotool windowfocus "$WID" 2>/dev/null || true
+    [ "$(xdotool getwindowfocus 2>/dev/null)" = "$WID" ] && break
+    [ "$tries" -lt 100 ] || fail "the window does not take the keyboard focus"
+    sleep 0.1
+  done
   local geometry
   geometry=$(xdotool getwindowgeometry "$WID" | sed -n 's/.*Geometry: \([0-9]*\)x\([0-9]*\).*/\1 \2/p')
   read -r W H <<<"$geometry"
