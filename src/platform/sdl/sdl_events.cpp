@@ -2,6 +2,7 @@
 #include "platform/quit.h"
 #include "platform/sdl/machine.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <ctime>
 
@@ -28,12 +29,18 @@ void sleepUntilNs(std::int64_t deadlineNs) {
   }
 }
 
-// The kernel may wake a sleeper a millisecond or more late on a busy machine, which
-// would show as an uneven frame; the retrace wait therefore sleeps until shortly
-// before its boundary and spins only for that last half millisecond.
+// The kernel may wake a long sleeper a millisecond or more late (an idle CPU
+// sinks into deep sleep, a virtual one is halted), which would show as an uneven
+// frame. The retrace wait therefore sleeps to 2 ms before its boundary, then in
+// steps of 0.2 ms, which keep the CPU shallow, and spins only the last 0.1 ms.
 void sleepUntilBoundaryNs(std::int64_t deadlineNs) {
-  constexpr std::int64_t spinNs = 500000;
-  if (deadlineNs - nowNs() > spinNs) sleepUntilNs(deadlineNs - spinNs);
+  constexpr std::int64_t stepFromNs = 2000000;
+  constexpr std::int64_t stepNs = 200000;
+  constexpr std::int64_t spinNs = 100000;
+  if (deadlineNs - nowNs() > stepFromNs) sleepUntilNs(deadlineNs - stepFromNs);
+  for (std::int64_t now = nowNs(); now < deadlineNs - spinNs; now = nowNs()) {
+    sleepUntilNs(std::min(deadlineNs - spinNs, now + stepNs));
+  }
   while (nowNs() < deadlineNs) {
 #if defined(__x86_64__) || defined(__i386__)
     __builtin_ia32_pause();
