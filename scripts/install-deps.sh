@@ -11,7 +11,7 @@ packages=(
   console-data
 )
 if [ "${1:-}" = "--test" ]; then
-  packages+=(xvfb xauth xdotool imagemagick x11-utils)
+  packages+=(xvfb xauth xdotool imagemagick x11-utils python3)
 fi
 
 missing=()

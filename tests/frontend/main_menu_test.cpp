@@ -93,7 +93,7 @@ std::unique_ptr<FrameBuffer> expectedMenu(const MenuLook& look) {
     drawNumberOutlined(fb, 68, 97, look.minutes, 1, 7);
   }
   for (int row = 0; row < 19 && look.top + row < 20; ++row) {
-    char name[8];
+    char name[16];
     std::snprintf(name, sizeof name, "L%02d", look.top + row);
     drawTextOutlined(fb, 251, 58 + 7 * row, name, look.top + row == look.selectedLevel ? 9 : 1, 7);
   }
