@@ -28,7 +28,13 @@ seed font_fuzz "$game/DATA/FONT5.FNT"
 seed level_fuzz "$game"/LEVELS/*.LVL
 printf '\377\377\377\377\377\377\377\377\377\377\377\377\377\377\377\377\377\377\377\377\104\254\000\000\000\000\000\000' > "$seeds/sound_cfg.bin"
 seed sound_cfg_fuzz "$seeds/sound_cfg.bin"
-[ -f "$game/ZORBLATT.CFG" ] && seed game_config_fuzz "$game/ZORBLATT.CFG"
+bash scripts/default_config.sh "$seeds/default.cfg" >/dev/null
+seed game_config_fuzz "$seeds/default.cfg"
+font=/usr/share/consolefonts/default8x16.psf.gz
+if [ -f "$font" ]; then
+  gzip -dc "$font" > "$seeds/console.psf"
+  seed console_font_fuzz "$seeds/console.psf"
+fi
 
 status=0
 for bin in build-fuzz/fuzz/*_fuzz; do
