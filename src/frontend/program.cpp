@@ -22,6 +22,7 @@
 #include "input/mouse.h"
 #include "platform/clock.h"
 #include "platform/display.h"
+#include "platform/gamepad.h"
 #include "platform/keyboard_port.h"
 #include "platform/quit.h"
 #include "presentation/text.h"
@@ -138,6 +139,7 @@ int runStages(Progress& progress, int argc, const char* const* argv) {
     return fatalExit(progress, "ZORBLATT.CFG not found - Run SETUP.EXE", 1);
   progress.configLoaded = true;
   takeConfiguration(configRecord());
+  platform::setGamepadKeys(configRecord().bytes + cfgKeys); // pads play as these keys
   buildLevelList(levelList());
   buildMusicList();
   hiddenOptions() = parseHiddenOptions(argc, argv);

@@ -1,6 +1,8 @@
 // Control of the headless backend: scripted input, a virtual clock, captured output.
 // Tests, benchmarks and tools link this backend instead of the SDL one.
 #pragma once
+#include "platform/common/gamepad_map.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <stdexcept>
@@ -17,6 +19,11 @@ enum class EventKind : std::uint8_t {
   mouseMove,    // x, y in driver units (clipped to the limits)
   mouseButtons, // value: button bits (1 left, 2 right, 4 middle)
   closeWindow,  // the user closes the window
+  gamepadAttach, // x: the pad's id; it takes the lowest free slot
+  gamepadDetach, // x: the pad's id; what it held is let go
+  gamepadAxis,   // x: id, y: platform::PadAxis, value: the position as int16_t bits
+  gamepadButton, // x: id, value: platform::PadButton, extended: pressed
+  screenshotKey, // Print Screen: the next ZORBnnnn.PNG in the current directory
 };
 
 struct Event {
@@ -48,6 +55,14 @@ void mouseMove(std::uint32_t atMs, std::uint16_t x, std::uint16_t y);
 void mouseButtons(std::uint32_t atMs, std::uint16_t buttons);
 void mouseClick(std::uint32_t atMs, std::uint16_t x, std::uint16_t y); // move, press, release 30 ms later
 void closeWindow(std::uint32_t atMs);
+// Gamepads as SDL reports them, by the pad's id; they play once the program
+// has set the players' keys (platform::setGamepadKeys).
+void gamepadAttach(std::uint32_t atMs, std::int32_t pad);
+void gamepadDetach(std::uint32_t atMs, std::int32_t pad);
+void gamepadAxis(std::uint32_t atMs, std::int32_t pad, platform::PadAxis axis, std::int16_t value);
+void gamepadButton(std::uint32_t atMs, std::int32_t pad, platform::PadButton button, bool pressed);
+void setGamepadDeadZone(int deadZone); // default 8000, as the settings file's default
+void screenshotKey(std::uint32_t atMs);
 
 // Machines without a device, for the fatal and silent paths.
 void setMousePresent(bool present, std::uint16_t buttonCount = 2);

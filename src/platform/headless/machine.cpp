@@ -69,6 +69,15 @@ void deliver(Machine& m, const Event& e) {
   case EventKind::closeWindow:
     m.quit = true;
     break;
+  case EventKind::gamepadAttach:
+  case EventKind::gamepadDetach:
+  case EventKind::gamepadAxis:
+  case EventKind::gamepadButton:
+    deliverGamepad(m, e);
+    break;
+  case EventKind::screenshotKey:
+    deliverScreenshotKey(m);
+    break;
   }
 }
 

@@ -2,6 +2,7 @@
 // outside src/platform/headless (they use headless.h and the platform headers).
 #pragma once
 #include "platform/audio_device.h"
+#include "platform/common/gamepad_map.h"
 #include "platform/display.h"
 #include "platform/headless/headless.h"
 #include "platform/keyboard_port.h"
@@ -63,6 +64,9 @@ struct Machine {
   std::uint32_t idleLimitMs = defaultIdleLimitMs;
   std::uint64_t lastDeliveryUnits = 0;
 
+  // Gamepads.
+  platform::GamepadSet gamepads;
+
   // Mouse driver.
   bool mousePresent = true;
   std::uint16_t mouseButtonCount = 2;
@@ -106,5 +110,9 @@ void inputPoll(const char* what, bool found);
 bool spinPump(const char* what, bool found);
 
 void clampMouse(Machine& m);
+
+// Gamepad and Print Screen events (gamepad.cpp).
+void deliverGamepad(Machine& m, const Event& e);
+void deliverScreenshotKey(Machine& m);
 
 } // namespace headless::detail

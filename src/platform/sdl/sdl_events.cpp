@@ -1,5 +1,6 @@
 // The event pump and the time base of the SDL machine.
 #include "platform/quit.h"
+#include "platform/sdl/extras.h"
 #include "platform/sdl/machine.h"
 
 #include <algorithm>
@@ -78,6 +79,7 @@ void processEvents() {
         break;
       case SDL_WINDOWEVENT_FOCUS_LOST:
         releaseAllKeys();
+        releaseGamepads();
         break;
       case SDL_WINDOWEVENT_EXPOSED:
       case SDL_WINDOWEVENT_SIZE_CHANGED:
@@ -96,6 +98,13 @@ void processEvents() {
     case SDL_KEYDOWN:
     case SDL_KEYUP:
       keyEvent(e.key);
+      break;
+    case SDL_CONTROLLERDEVICEADDED:
+    case SDL_CONTROLLERDEVICEREMOVED:
+    case SDL_CONTROLLERAXISMOTION:
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+      gamepadEvent(e);
       break;
     case SDL_TEXTINPUT:
       textEvent(e.text);

@@ -1,6 +1,7 @@
 // Keys from SDL: set-1 bytes for an installed handler, otherwise the console input.
 #include "platform/keyboard_port.h"
 #include "platform/sdl/console_keys.h"
+#include "platform/sdl/extras.h"
 #include "platform/sdl/machine.h"
 #include "platform/sdl/scancode_set1.h"
 
@@ -35,6 +36,12 @@ void keyEvent(const SDL_KeyboardEvent& event) {
   const SDL_Scancode sc = event.keysym.scancode;
   if (sc < 0 || sc >= SDL_NUM_SCANCODES) return;
   const bool pressed = event.type == SDL_KEYDOWN;
+  // Print Screen belongs to the window: it takes a screenshot and reaches
+  // neither the key byte handler nor the console input.
+  if (sc == SDL_SCANCODE_PRINTSCREEN) {
+    if (pressed && event.repeat == 0) takeScreenshot();
+    return;
+  }
   if (pressed) {
     if (m.swallowed[sc]) return; // auto-repeat of Alt+Enter
     if (isAltEnter(event)) {

@@ -2,6 +2,7 @@
 // through an integer pre-scale into a centred 4:3 rectangle.
 #include "platform/common/text_font.h"
 #include "platform/sdl/display_rect.h"
+#include "platform/sdl/extras.h"
 #include "platform/sdl/machine.h"
 
 #include <algorithm>
@@ -41,6 +42,7 @@ void initVideo() {
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) failWindow("video");
   refuseInvisibleDriver();
+  startExtras();
   static bool exitHook = false;
   if (!exitHook) {
     std::atexit(SDL_Quit);
@@ -49,29 +51,18 @@ void initVideo() {
   m.videoReady = true;
 }
 
-// The default window: the mode's 4:3 picture at the largest whole factor that
-// leaves a margin on the desktop.
-void defaultWindowSize(Mode mode, int& w, int& h) {
-  const int baseW = mode == Mode::text ? 640 : 320;
-  const int baseH = baseW * 3 / 4;
-  const int maxFactor = mode == Mode::text ? 2 : 4;
-  SDL_Rect usable{0, 0, 1024, 768};
-  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = SDL_Rect{0, 0, 1024, 768};
-  int factor = maxFactor;
-  while (factor > 1 && (baseW * factor > usable.w * 9 / 10 || baseH * factor > usable.h * 9 / 10)) --factor;
-  w = baseW * factor;
-  h = baseH * factor;
-}
+// The default window: the size the settings ask for, the same in both modes.
+void defaultWindowSize(Mode, int& w, int& h) { preferredWindowSize(w, h); }
 
 void createWindow(Mode mode) {
   Machine& m = machine();
   int w = 0, h = 0;
   defaultWindowSize(mode, w, h);
   m.window = SDL_CreateWindow("Zorblatt", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
-                              SDL_WINDOW_RESIZABLE);
+                              SDL_WINDOW_RESIZABLE | preferredWindowFlags());
   if (m.window == nullptr) failWindow("window");
   SDL_SetWindowMinimumSize(m.window, 320, 240);
-  m.renderer = SDL_CreateRenderer(m.window, -1, SDL_RENDERER_TARGETTEXTURE);
+  m.renderer = SDL_CreateRenderer(m.window, -1, SDL_RENDERER_TARGETTEXTURE | preferredRendererFlags());
   if (m.renderer == nullptr) m.renderer = SDL_CreateRenderer(m.window, -1, SDL_RENDERER_SOFTWARE);
   if (m.renderer == nullptr) failWindow("renderer");
   SDL_StartTextInput();
@@ -202,7 +193,7 @@ void composePicture() {
   Machine& m = machine();
   int outW = 0, outH = 0;
   if (SDL_GetRendererOutputSize(m.renderer, &outW, &outH) != 0) return;
-  const Rect rect = displayRect(outW, outH);
+  const Rect rect = outputPictureRect(outW, outH);
   int factor = prescaleFactor(rect, m.pictureHeight);
   factor = std::min(factor, std::max(1, maxPrescaledSide / m.pictureWidth));
   ensurePrescaled(factor);
@@ -264,7 +255,7 @@ void windowRect(int& x, int& y, int& w, int& h) {
   Machine& m = machine();
   int winW = 0, winH = 0;
   if (m.window != nullptr) SDL_GetWindowSize(m.window, &winW, &winH);
-  const Rect rect = displayRect(winW, winH);
+  const Rect rect = windowPictureRect(winW, winH);
   x = rect.x;
   y = rect.y;
   w = rect.w;

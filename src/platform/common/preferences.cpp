@@ -1,0 +1,152 @@
+#include "platform/common/preferences.h"
+
+#include "platform/files.h"
+
+#include <cctype>
+#include <cstdio>
+
+namespace platform {
+namespace {
+
+// More than any hand-written settings file; the rest of a huge file is not read.
+constexpr std::size_t maxFileBytes = 64 * 1024;
+
+std::string_view trim(std::string_view s) {
+  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
+  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
+  return s;
+}
+
+std::string lower(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return out;
+}
+
+// A decimal number within [low, high]; false for anything else (no sign, no overflow).
+bool parseNumber(std::string_view s, int low, int high, int& value) {
+  if (s.empty() || s.size() > 9) return false;
+  int v = 0;
+  for (char c : s) {
+    if (c < '0' || c > '9') return false;
+    v = v * 10 + (c - '0');
+  }
+  if (v < low || v > high) return false;
+  value = v;
+  return true;
+}
+
+bool parseSwitch(std::string_view s, bool& value) {
+  const std::string v = lower(s);
+  if (v == "on") {
+    value = true;
+    return true;
+  }
+  if (v == "off") {
+    value = false;
+    return true;
+  }
+  return false;
+}
+
+// One `key = value` line; returns the reason it is bad, or an empty string.
+std::string applyLine(std::string_view line, Preferences& p) {
+  const std::size_t eq = line.find('=');
+  if (eq == std::string_view::npos) return "expected key = value";
+  const std::string key = lower(trim(line.substr(0, eq)));
+  const std::string_view value = trim(line.substr(eq + 1));
+  if (key.empty()) return "no setting name before '='";
+  bool on = false;
+  int number = 0;
+  if (key == "scale") {
+    if (!parseNumber(value, minWindowScale, maxWindowScale, number)) return "scale must be a whole number from 1 to 8";
+    p.scale = number;
+  } else if (key == "deadzone") {
+    if (!parseNumber(value, 0, 32767, number)) return "deadzone must be a whole number from 0 to 32767";
+    p.deadZone = number;
+  } else if (key == "fullscreen" || key == "aspect" || key == "integer" || key == "vsync") {
+    if (!parseSwitch(value, on)) return key + " must be on or off";
+    if (key == "fullscreen") p.fullscreen = on;
+    if (key == "aspect") p.aspect = on;
+    if (key == "integer") p.integer = on;
+    if (key == "vsync") p.vsync = on;
+  } else {
+    // Printable in the message whatever the file holds.
+    std::string shown;
+    for (char c : key.substr(0, 32)) shown += std::isprint(static_cast<unsigned char>(c)) ? c : '?';
+    return "unknown setting '" + shown + "'";
+  }
+  return "";
+}
+
+const char* onOff(bool on) { return on ? "on" : "off"; }
+
+} // namespace
+
+Preferences parsePreferences(std::string_view text, std::vector<PreferenceWarning>& warnings) {
+  Preferences p;
+  int lineNumber = 0;
+  while (!text.empty()) {
+    ++lineNumber;
+    const std::size_t end = text.find('\n');
+    std::string_view line = text.substr(0, end);
+    text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
+    const std::size_t hash = line.find('#');
+    if (hash != std::string_view::npos) line = line.substr(0, hash);
+    line = trim(line);
+    if (line.empty()) continue;
+    const std::string reason = applyLine(line, p);
+    if (!reason.empty()) warnings.push_back(PreferenceWarning{lineNumber, reason});
+  }
+  return p;
+}
+
+std::string preferencesText(const Preferences& p) {
+  std::string t;
+  t += "# Zorblatt's own settings (the game's options stay in ZORBLATT.CFG and SOUND.CFG).\n";
+  t += "# Lines are: key = value. A line that cannot be read is ignored with a warning.\n\n";
+  t += "# Window size: this many times 320x240 (1 to 8), made smaller if the desktop is smaller.\n";
+  t += "scale = " + std::to_string(p.scale) + "\n\n";
+  t += "# Start in fullscreen (on or off); Alt+Enter switches at any time.\n";
+  t += std::string("fullscreen = ") + onOff(p.fullscreen) + "\n\n";
+  t += "# Show the picture at 4:3, pixels 1.2 times as tall as wide, as a VGA monitor did (on or off).\n";
+  t += std::string("aspect = ") + onOff(p.aspect) + "\n\n";
+  t += "# Scale by whole factors only, with black borders, for sharp pixels (on or off).\n";
+  t += std::string("integer = ") + onOff(p.integer) + "\n\n";
+  t += "# Wait for the monitor when showing a picture (on or off); the game keeps its own 70 Hz either way.\n";
+  t += std::string("vsync = ") + onOff(p.vsync) + "\n\n";
+  t += "# Gamepad stick: travel (0 to 32767) that still counts as centred.\n";
+  t += "deadzone = " + std::to_string(p.deadZone) + "\n";
+  return t;
+}
+
+Preferences readPreferencesFile(const char* dosName, std::string& messages) {
+  std::FILE* file = openFile(dosName, "rb");
+  if (file == nullptr) {
+    const Preferences defaults;
+    const std::string text = preferencesText(defaults);
+    replaceFile(dosName, text.data(), text.size()); // a read-only directory keeps the defaults unwritten
+    return defaults;
+  }
+  std::string text(maxFileBytes, '\0');
+  text.resize(std::fread(text.data(), 1, maxFileBytes, file));
+  std::fclose(file);
+  std::vector<PreferenceWarning> warnings;
+  const Preferences p = parsePreferences(text, warnings);
+  for (const PreferenceWarning& w : warnings)
+    messages += "Zorblatt: " + std::string(dosName) + " line " + std::to_string(w.line) + ": " + w.reason +
+                "; line ignored\n";
+  return p;
+}
+
+Preferences loadPreferences() {
+  std::string messages;
+  const Preferences p = readPreferencesFile(preferencesFileName, messages);
+  if (!messages.empty()) {
+    std::fputs(messages.c_str(), stderr);
+    std::fflush(stderr);
+  }
+  return p;
+}
+
+} // namespace platform

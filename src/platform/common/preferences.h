@@ -1,0 +1,44 @@
+// The port's own settings (window, scaling, gamepads) in a small text file of
+// `key = value` lines beside the game, apart from the game's fixed-layout files.
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+constexpr const char* preferencesFileName = "ZORBPREF.TXT";
+constexpr int minWindowScale = 1;
+constexpr int maxWindowScale = 8;
+
+struct Preferences {
+  int scale = 3;           // window size: this many times 320x240 (320x200 without aspect)
+  bool fullscreen = false; // start fullscreen (Alt+Enter still toggles)
+  bool aspect = true;      // show pixels 1.2 times as tall as wide, as on a 4:3 monitor
+  bool integer = false;    // scale by whole factors only (black borders)
+  bool vsync = false;      // present in step with the monitor; the 70 Hz clock still paces
+  int deadZone = 8000;     // gamepad stick travel (of 32767) that counts as centred
+};
+
+struct PreferenceWarning {
+  int line; // 1-based
+  std::string reason;
+};
+
+// Reads the settings from the file's text. Lines are `key = value`, `#` starts
+// a comment, keys and values ignore case; a bad line is reported in `warnings`
+// and leaves its setting as it was, so the other lines still count.
+Preferences parsePreferences(std::string_view text, std::vector<PreferenceWarning>& warnings);
+
+// The file's text for the given settings, with a comment per setting.
+std::string preferencesText(const Preferences& preferences);
+
+// Reads the file (DOS-style name, current directory); when it is missing,
+// writes it with the defaults. Bad lines give one message each in `messages`,
+// naming the file, the line and the reason.
+Preferences readPreferencesFile(const char* dosName, std::string& messages);
+
+// The same for ZORBPREF.TXT, with the messages on standard error.
+Preferences loadPreferences();
+
+} // namespace platform
