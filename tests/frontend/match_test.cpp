@@ -374,7 +374,9 @@ void expectFade(const std::vector<std::pair<int, std::uint64_t>>& reds, std::siz
   for (int s = from;; s += step) {
     ASSERT_LT(at, reds.size()) << what << " s = " << s;
     EXPECT_EQ(reds[at].first, value(s)) << what << " s = " << s;
-    if (at > 0) EXPECT_EQ(reds[at].second, reds[at - 1].second + 1) << what << " s = " << s;
+    if (at > 0) {
+      EXPECT_EQ(reds[at].second, reds[at - 1].second + 1) << what << " s = " << s;
+    }
     ++at;
     if (s == to) break;
   }

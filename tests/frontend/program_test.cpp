@@ -99,7 +99,9 @@ TEST_F(GameRun, FadesFromTheLoadingScreenToTheArena) {
       for (int s = from;; s += step) {
         ASSERT_LT(at, reds.size()) << what << " s = " << s;
         EXPECT_EQ(reds[at].first, value(s)) << what << " s = " << s;
-        if (s != from) EXPECT_EQ(reds[at].second, reds[at - 1].second + 1) << what << " s = " << s;
+        if (s != from) {
+          EXPECT_EQ(reds[at].second, reds[at - 1].second + 1) << what << " s = " << s;
+        }
         ++at;
         if (s == to) break;
       }
