@@ -1,0 +1,113 @@
+// The port's settings file: defaults written on first start, a round trip of
+// every setting, and damaged lines ignored with a warning naming file and line.
+#include "platform/common/preferences.h"
+#include "temp_dir.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+using platform::Preferences;
+
+bool same(const Preferences& a, const Preferences& b) {
+  return a.scale == b.scale && a.fullscreen == b.fullscreen && a.aspect == b.aspect && a.integer == b.integer &&
+         a.vsync == b.vsync && a.deadZone == b.deadZone;
+}
+
+class PreferencesFile : public TempDirTest {};
+
+TEST_F(PreferencesFile, MissingFileIsWrittenWithTheDefaults) {
+  std::string messages;
+  const Preferences p = platform::readPreferencesFile("ZORBPREF.TXT", messages);
+  EXPECT_TRUE(same(p, Preferences{}));
+  EXPECT_EQ(messages, "");
+  ASSERT_TRUE(std::filesystem::exists("ZORBPREF.TXT"));
+  const std::string text = readFile("ZORBPREF.TXT");
+  for (const char* line : {"scale = 3\n", "fullscreen = off\n", "aspect = on\n", "integer = off\n", "vsync = off\n",
+                           "deadzone = 8000\n"})
+    EXPECT_NE(text.find(line), std::string::npos) << line;
+  // Every setting has its comment above it.
+  EXPECT_NE(text.find("#", text.find("aspect = on")), std::string::npos);
+  // Read again: the same settings, nothing to warn about, the file unchanged.
+  const Preferences again = platform::readPreferencesFile("zorbpref.txt", messages);
+  EXPECT_TRUE(same(again, Preferences{}));
+  EXPECT_EQ(messages, "");
+  EXPECT_EQ(readFile("ZORBPREF.TXT"), text);
+}
+
+TEST_F(PreferencesFile, EverySettingSurvivesARoundTrip) {
+  const Preferences choices[] = {
+      {1, true, false, true, true, 0},
+      {8, false, true, false, false, 32767},
+      {5, true, true, true, false, 12345},
+  };
+  for (const Preferences& want : choices) {
+    makeFile("ZORBPREF.TXT", platform::preferencesText(want));
+    std::string messages;
+    const Preferences got = platform::readPreferencesFile("ZORBPREF.TXT", messages);
+    EXPECT_TRUE(same(got, want)) << platform::preferencesText(want);
+    EXPECT_EQ(messages, "");
+  }
+}
+
+TEST_F(PreferencesFile, DamagedLineIsIgnoredAndTheOthersStillCount) {
+  makeFile("ZORBPREF.TXT", "scale = 5\n"
+                           "integer = maybe\n"
+                           "vsync = on   # a comment after the value\n");
+  std::string messages;
+  const Preferences p = platform::readPreferencesFile("ZORBPREF.TXT", messages);
+  EXPECT_EQ(p.scale, 5);
+  EXPECT_TRUE(p.vsync);
+  EXPECT_FALSE(p.integer);
+  EXPECT_EQ(messages, "Zorblatt: ZORBPREF.TXT line 2: integer must be on or off; line ignored\n");
+  // At start the same message goes to standard error.
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(platform::loadPreferences().scale, 5);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), messages);
+}
+
+struct BadLine {
+  const char* line;
+  const char* reason;
+};
+
+TEST(PreferencesText, EachKindOfBadLineHasItsReason) {
+  const BadLine cases[] = {
+      {"scale = 0", "scale must be a whole number from 1 to 8"},
+      {"scale = 9", "scale must be a whole number from 1 to 8"},
+      {"scale = -2", "scale must be a whole number from 1 to 8"},
+      {"scale = 3x", "scale must be a whole number from 1 to 8"},
+      {"scale =", "scale must be a whole number from 1 to 8"},
+      {"deadzone = 32768", "deadzone must be a whole number from 0 to 32767"},
+      {"deadzone = 99999999999999999999", "deadzone must be a whole number from 0 to 32767"},
+      {"fullscreen = yes", "fullscreen must be on or off"},
+      {"aspect", "expected key = value"},
+      {"= on", "no setting name before '='"},
+      {"colour = red", "unknown setting 'colour'"},
+      {"sc\x01le = 2", "unknown setting 'sc?le'"},
+  };
+  for (const BadLine& c : cases) {
+    std::vector<platform::PreferenceWarning> warnings;
+    const std::string text = std::string("# settings\n\n") + c.line + "\nscale = 2\n";
+    const Preferences p = platform::parsePreferences(text, warnings);
+    ASSERT_EQ(warnings.size(), 1u) << c.line;
+    EXPECT_EQ(warnings[0].line, 3) << c.line;
+    EXPECT_EQ(warnings[0].reason, c.reason) << c.line;
+    EXPECT_EQ(p.scale, 2) << c.line; // the line after it still counts
+  }
+}
+
+TEST(PreferencesText, LinesForgiveCaseSpacesAndLineEnds) {
+  std::vector<platform::PreferenceWarning> warnings;
+  const Preferences p =
+      platform::parsePreferences("  SCALE=7\r\n\tFullScreen =  ON \r\naspect=off\r\ndeadzone = 00042\nscale = 6", warnings);
+  EXPECT_TRUE(warnings.empty());
+  EXPECT_EQ(p.scale, 6); // the later line wins
+  EXPECT_TRUE(p.fullscreen);
+  EXPECT_FALSE(p.aspect);
+  EXPECT_EQ(p.deadZone, 42);
+}
+
+} // namespace
