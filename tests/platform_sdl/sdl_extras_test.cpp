@@ -1,0 +1,166 @@
+// The SDL backend's gamepads (a virtual game controller) and Print Screen,
+// under SDL's dummy video driver.
+#include "platform/common/gamepad_map.h"
+#include "platform/display.h"
+#include "platform/gamepad.h"
+#include "platform/keyboard_port.h"
+#include "platform/png_writer.h"
+#include "platform/sdl/machine.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+namespace sdl = platform::sdl;
+
+const bool dummyDrivers = [] {
+  setenv("SDL_VIDEODRIVER", "dummy", 0);
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  // The dummy window never has the focus, and SDL drops pad input without it.
+  SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+  return true;
+}();
+
+std::vector<int> bytes;
+void recordByte(std::uint8_t byte) { bytes.push_back(byte); }
+
+constexpr std::uint8_t keys[15] = {0x48, 0x50, 0x4B, 0x4D, 0x36, 0x11, 0x1F, 0x1E, 0x20, 0x0F,
+                                   0x17, 0x25, 0x24, 0x26, 0x30};
+
+// The default mapping SDL gives a virtual game controller.
+constexpr int buttonA = SDL_CONTROLLER_BUTTON_A;
+constexpr int buttonStart = SDL_CONTROLLER_BUTTON_START;
+constexpr int buttonBack = SDL_CONTROLLER_BUTTON_BACK;
+
+// Scratch directory, current while a test runs (screenshots land there).
+class SdlExtras : public testing::Test {
+protected:
+  void SetUp() override {
+    previous_ = std::filesystem::current_path();
+    std::string pattern = (std::filesystem::temp_directory_path() / "zorb-extras-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+    std::filesystem::current_path(dir_);
+    bytes.clear();
+    platform::removeKeyByteHandler();
+    platform::setGraphicsMode(); // brings up the window and with it the gamepads
+    sdl::processEvents();
+  }
+  void TearDown() override {
+    platform::removeKeyByteHandler();
+    sdl::machine().consoleCount = 0;
+    sdl::machine().pendingScan = false;
+    std::filesystem::current_path(previous_);
+    std::filesystem::remove_all(dir_);
+  }
+  std::filesystem::path previous_, dir_;
+};
+
+void pushKey(SDL_Scancode scancode, bool down) {
+  SDL_Event e{};
+  e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+  e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+  e.key.keysym.scancode = scancode;
+  ASSERT_EQ(SDL_PushEvent(&e), 1);
+}
+
+// A virtual pad, opened so its buttons and axes can be set.
+struct VirtualPad {
+  int device = -1;
+  SDL_Joystick* joystick = nullptr;
+  bool attach() {
+    device = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                       SDL_CONTROLLER_BUTTON_MAX, 0);
+    if (device < 0) return false;
+    joystick = SDL_JoystickOpen(device);
+    sdl::processEvents();
+    return joystick != nullptr;
+  }
+  void button(int b, bool down) {
+    SDL_JoystickSetVirtualButton(joystick, b, down ? 1 : 0);
+    sdl::processEvents();
+  }
+  void axis(int a, Sint16 v) {
+    SDL_JoystickSetVirtualAxis(joystick, a, v);
+    sdl::processEvents();
+  }
+  void detach() {
+    SDL_JoystickClose(joystick);
+    SDL_JoystickDetachVirtual(device);
+    sdl::processEvents();
+  }
+};
+
+TEST_F(SdlExtras, VirtualPadPlaysAsPlayerOnesKeys) {
+  platform::setGamepadKeys(keys);
+  platform::installKeyByteHandler(recordByte);
+  VirtualPad pad;
+  ASSERT_TRUE(pad.attach()) << SDL_GetError();
+  pad.button(buttonA, true);
+  pad.axis(SDL_CONTROLLER_AXIS_LEFTX, 20000);
+  pad.axis(SDL_CONTROLLER_AXIS_LEFTY, 3000); // within the default dead zone
+  pad.button(buttonStart, true);
+  pad.button(buttonStart, false);
+  EXPECT_EQ(bytes, (std::vector<int>{0x36, 0x4D, 0x19, 0x99}));
+  bytes.clear();
+  // Unplugged while fire and right are held: both are let go.
+  // (SDL may centre the pad before it reports it gone; either way both go up once.)
+  pad.detach();
+  std::sort(bytes.begin(), bytes.end());
+  EXPECT_EQ(bytes, (std::vector<int>{0x36 | 0x80, 0x4D | 0x80}));
+}
+
+TEST_F(SdlExtras, OutsideRoundsThePadTypesEnterAndEsc) {
+  VirtualPad pad;
+  ASSERT_TRUE(pad.attach()) << SDL_GetError();
+  pad.button(buttonA, true);
+  pad.button(buttonA, false);
+  pad.button(buttonBack, true);
+  pad.button(buttonBack, false);
+  ASSERT_TRUE(platform::consoleKeyWaiting());
+  EXPECT_EQ(platform::readConsoleKey(), 13);
+  EXPECT_EQ(platform::readConsoleKey(), 27);
+  pad.detach();
+}
+
+TEST_F(SdlExtras, PrintScreenWritesTheShownPictureAndSendsNoBytes) {
+  platform::writeDac(9, 63, 0, 21);
+  platform::screen()[0] = 9;
+  platform::screen()[319 + 199 * 320] = 9;
+  platform::installKeyByteHandler(recordByte);
+  pushKey(SDL_SCANCODE_PRINTSCREEN, true);
+  pushKey(SDL_SCANCODE_PRINTSCREEN, false);
+  pushKey(SDL_SCANCODE_PRINTSCREEN, true);
+  pushKey(SDL_SCANCODE_PRINTSCREEN, false);
+  sdl::processEvents();
+  EXPECT_TRUE(bytes.empty());
+  ASSERT_TRUE(std::filesystem::exists("ZORB0000.PNG"));
+  ASSERT_TRUE(std::filesystem::exists("ZORB0001.PNG"));
+
+  png_image image;
+  std::memset(&image, 0, sizeof image);
+  image.version = PNG_IMAGE_VERSION;
+  ASSERT_TRUE(png_image_begin_read_from_file(&image, "ZORB0000.PNG"));
+  image.format = PNG_FORMAT_RGB;
+  ASSERT_EQ(image.width, 320u);
+  ASSERT_EQ(image.height, 200u);
+  std::vector<std::uint8_t> rgb(PNG_IMAGE_SIZE(image));
+  ASSERT_TRUE(png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr));
+  std::vector<std::uint8_t> expected(platform::screenBytes * 3);
+  platform::screenToRgb(platform::screen(), platform::dac(), expected.data());
+  EXPECT_EQ(rgb, expected);
+  EXPECT_EQ(rgb[0], 255);
+  EXPECT_EQ(rgb[2], (21 << 2) | (21 >> 4));
+}
+
+} // namespace
