@@ -68,6 +68,14 @@ TEST_F(PreferencesFile, DamagedLineIsIgnoredAndTheOthersStillCount) {
   EXPECT_EQ(testing::internal::GetCapturedStderr(), messages);
 }
 
+TEST_F(PreferencesFile, WarningNamesTheFileAsItIsSpelled) {
+  makeFile("zorbpref.txt", "scale = 2\nwobble = 3\n");
+  std::string messages;
+  EXPECT_EQ(platform::readPreferencesFile("ZORBPREF.TXT", messages).scale, 2);
+  EXPECT_EQ(messages, "Zorblatt: zorbpref.txt line 2: unknown setting 'wobble'; line ignored\n");
+  EXPECT_FALSE(std::filesystem::exists("ZORBPREF.TXT")); // the file there is read, not a second one written
+}
+
 struct BadLine {
   const char* line;
   const char* reason;

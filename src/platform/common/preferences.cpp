@@ -133,8 +133,9 @@ Preferences readPreferencesFile(const char* dosName, std::string& messages) {
   std::fclose(file);
   std::vector<PreferenceWarning> warnings;
   const Preferences p = parsePreferences(text, warnings);
+  const std::string shownName = resolvePath(dosName); // as the user spelled it on disk
   for (const PreferenceWarning& w : warnings)
-    messages += "Zorblatt: " + std::string(dosName) + " line " + std::to_string(w.line) + ": " + w.reason +
+    messages += "Zorblatt: " + shownName + " line " + std::to_string(w.line) + ": " + w.reason +
                 "; line ignored\n";
   return p;
 }
