@@ -5,6 +5,7 @@
 #include "platform/gamepad.h"
 #include "platform/keyboard_port.h"
 #include "platform/png_writer.h"
+#include "platform/sdl/extras.h"
 #include "platform/sdl/machine.h"
 
 #include <SDL.h>
@@ -15,6 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -51,6 +53,15 @@ protected:
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     dir_ = pattern;
     std::filesystem::current_path(dir_);
+    // The first window of a process reads the settings; other settings than
+    // the defaults only for the one test that checks them, run on its own (as
+    // ctest runs each test), so every other test sees the default window.
+    const testing::UnitTest& unit = *testing::UnitTest::GetInstance();
+    if (sdl::machine().window == nullptr && unit.test_to_run_count() == 1 &&
+        std::string(unit.current_test_info()->name()) == "SettingsFileShapesTheWindow") {
+      std::ofstream("ZORBPREF.TXT") << "scale = 2\naspect = off\ninteger = on\nvsync = on\nfullscreen = on\n";
+      firstWindowHere_ = true;
+    }
     bytes.clear();
     platform::removeKeyByteHandler();
     platform::setGraphicsMode(); // brings up the window and with it the gamepads
@@ -64,6 +75,7 @@ protected:
     std::filesystem::remove_all(dir_);
   }
   std::filesystem::path previous_, dir_;
+  bool firstWindowHere_ = false;
 };
 
 void pushKey(SDL_Scancode scancode, bool down) {
@@ -161,6 +173,22 @@ TEST_F(SdlExtras, PrintScreenWritesTheShownPictureAndSendsNoBytes) {
   EXPECT_EQ(rgb, expected);
   EXPECT_EQ(rgb[0], 255);
   EXPECT_EQ(rgb[2], (21 << 2) | (21 >> 4));
+}
+
+TEST_F(SdlExtras, SettingsFileShapesTheWindow) {
+  if (!firstWindowHere_) GTEST_SKIP() << "needs a process of its own: run it alone";
+  const Uint32 flags = SDL_GetWindowFlags(sdl::machine().window);
+  EXPECT_EQ(flags & SDL_WINDOW_FULLSCREEN_DESKTOP, Uint32{SDL_WINDOW_FULLSCREEN_DESKTOP});
+  SDL_RendererInfo info{};
+  ASSERT_EQ(SDL_GetRendererInfo(sdl::machine().renderer, &info), 0);
+  EXPECT_NE(info.flags & SDL_RENDERER_PRESENTVSYNC, 0u);
+  EXPECT_EQ(sdl::preferences().scale, 2);
+  // Integer scaling of the picture's own shape: 900x700 holds 320x200 twice across.
+  const sdl::Rect r = sdl::outputPictureRect(900, 700);
+  EXPECT_EQ(r.w, 640);
+  EXPECT_EQ(r.h, 400);
+  EXPECT_EQ(r.x, 130);
+  EXPECT_EQ(r.y, 150);
 }
 
 } // namespace
