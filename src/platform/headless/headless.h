@@ -55,8 +55,8 @@ void mouseMove(std::uint32_t atMs, std::uint16_t x, std::uint16_t y);
 void mouseButtons(std::uint32_t atMs, std::uint16_t buttons);
 void mouseClick(std::uint32_t atMs, std::uint16_t x, std::uint16_t y); // move, press, release 30 ms later
 void closeWindow(std::uint32_t atMs);
-// Gamepads as SDL reports them, by the pad's id; they play once the program
-// has set the players' keys (platform::setGamepadKeys).
+// Gamepads as SDL reports them, by the pad's id (0..65535); they play once the
+// program has set the players' keys (platform::setGamepadKeys).
 void gamepadAttach(std::uint32_t atMs, std::int32_t pad);
 void gamepadDetach(std::uint32_t atMs, std::int32_t pad);
 void gamepadAxis(std::uint32_t atMs, std::int32_t pad, platform::PadAxis axis, std::int16_t value);
