@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 namespace {
 
 using platform::renderTextCells;
@@ -138,7 +140,8 @@ TEST_F(TextFont, CursorOffTheScreenIsNotDrawn) {
 // never read beyond their end, and the font in use stays.
 class FontFiles : public TextFont {
 protected:
-  std::string path = testing::TempDir() + "zorb_font_test.psf.gz";
+  // One file per process: ctest runs the cases side by side.
+  std::string path = testing::TempDir() + "zorb_font_test_" + std::to_string(::getpid()) + ".psf.gz";
   void write(const std::vector<std::uint8_t>& bytes) {
     gzFile f = gzopen(path.c_str(), "wb");
     ASSERT_NE(f, nullptr);

@@ -1,5 +1,6 @@
 // The kit over the real SDL backend, run with SDL's dummy audio driver (no
 // sound card needed) and with no usable driver at all.
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -25,7 +26,8 @@ void bringUp() {
 class SdlAudio : public ::testing::Test {
 protected:
   void SetUp() override {
-    path = std::filesystem::temp_directory_path() / "zorb-sound-sdl.snd";
+    // One file per process: ctest runs the cases side by side.
+    path = std::filesystem::temp_directory_path() / ("zorb-sound-sdl-" + std::to_string(::getpid()) + ".snd");
     std::ofstream out(path, std::ios::binary);
     const std::vector<char> bytes(22050, static_cast<char>(200));
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
