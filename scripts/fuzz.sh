@@ -30,6 +30,7 @@ printf '\377\377\377\377\377\377\377\377\377\377\377\377\377\377\377\377\377\377
 seed sound_cfg_fuzz "$seeds/sound_cfg.bin"
 bash scripts/default_config.sh "$seeds/default.cfg" >/dev/null
 seed game_config_fuzz "$seeds/default.cfg"
+[ -f "$game/ZORBPREF.TXT" ] && seed preferences_fuzz "$game/ZORBPREF.TXT"
 font=/usr/share/consolefonts/default8x16.psf.gz
 if [ -f "$font" ]; then
   gzip -dc "$font" > "$seeds/console.psf"
