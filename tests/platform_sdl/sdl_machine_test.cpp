@@ -202,9 +202,17 @@ TEST_F(SdlMachine, TextModeCellsAndCursor) {
   EXPECT_EQ(windowPixel(84, 3 * 96 / 5 + 10), (Rgb{170, 170, 170}));
   EXPECT_EQ(windowPixel(44, 20 * 96 / 5 + 16), (Rgb{170, 170, 170})); // the underline cursor, lines 12..15
   EXPECT_EQ(windowPixel(44, 20 * 96 / 5 + 6), (Rgb{0, 0, 0}));
-  sdl::machine().windowDirty = true;
-  sdl::refreshWindow(16); // blink phase off
-  EXPECT_EQ(windowPixel(44, 20 * 96 / 5 + 16), (Rgb{0, 0, 0}));
+  // The VGA cursor blinks at a sixteenth of the refresh: 8 frames on, 8 off.
+  const struct {
+    std::int64_t boundary;
+    bool on;
+  } blinkPhases[] = {{7, true}, {8, false}, {15, false}, {16, true}, {24, false}, {32, true}};
+  for (const auto& phase : blinkPhases) {
+    SCOPED_TRACE(phase.boundary);
+    sdl::machine().windowDirty = true;
+    sdl::refreshWindow(phase.boundary);
+    EXPECT_EQ(windowPixel(44, 20 * 96 / 5 + 16), (phase.on ? Rgb{170, 170, 170} : Rgb{0, 0, 0}));
+  }
   platform::clearText(0x17);
   EXPECT_EQ(platform::textCells()[1], 0x17);
   EXPECT_EQ(sdl::machine().cursorColumn, 0);
@@ -292,7 +300,7 @@ TEST_F(SdlMachine, ConsoleInput) {
   pushKey(SDL_SCANCODE_TAB, true);
   deliver();
   EXPECT_TRUE(platform::consoleKeyWaiting());
-  const int expected[] = {0, 72, 'a', 130, 13, 0, 88, 8, 27, 9};
+  const int expected[] = {0, 72, 'a', 130, 13, 0, 0x86, 8, 27, 9};
   for (int code : expected) EXPECT_EQ(platform::readConsoleKey(), code);
   EXPECT_FALSE(platform::consoleKeyWaiting());
 }

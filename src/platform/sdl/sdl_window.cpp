@@ -14,7 +14,7 @@ namespace platform::sdl {
 namespace {
 
 constexpr int maxPrescaledSide = 4096;
-constexpr int textBlinkFrames = 16;
+constexpr int textBlinkFrames = 8; // the VGA cursor: on for 8 refreshes, off for 8
 
 [[noreturn]] void failWindow(const char* what) {
   std::fprintf(stderr, "Zorblatt: cannot open the window (%s): %s\n", what, SDL_GetError());
