@@ -38,8 +38,9 @@ const ConsoleCase consoleCases[] = {
     {SDL_SCANCODE_DELETE, true, true, 0, 83},
     {SDL_SCANCODE_F1, true, true, 0, 59},
     {SDL_SCANCODE_F10, true, true, 0, 68},
-    {SDL_SCANCODE_F11, true, true, 0, 87},
-    {SDL_SCANCODE_F12, true, true, 0, 88},
+    // The BIOS files F11 and F12 under 85h and 86h, not under their make codes.
+    {SDL_SCANCODE_F11, true, true, 0, 0x85},
+    {SDL_SCANCODE_F12, true, true, 0, 0x86},
     // The keypad types digits with Num Lock on (text input), moves the cursor without.
     {SDL_SCANCODE_KP_8, true, false, 0, 0},
     {SDL_SCANCODE_KP_8, false, true, 0, 72},

@@ -83,6 +83,10 @@ ConsoleKey consoleKeyOf(SDL_Scancode scancode, bool numLock) {
   default:
     break;
   }
+  // The BIOS files F11 and F12 under 85h and 86h, since 57h and 58h already
+  // stand for Shift+F4 and Shift+F5 there; the rest under their make codes.
+  if (scancode == SDL_SCANCODE_F11) return {true, 0, 0x85};
+  if (scancode == SDL_SCANCODE_F12) return {true, 0, 0x86};
   if (isExtendedConsoleKey(scancode) || (!numLock && isKeypadCursorKey(scancode))) {
     return {true, 0, set1CodeOf(scancode).make};
   }
