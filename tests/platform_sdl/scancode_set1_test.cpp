@@ -69,6 +69,12 @@ const KeyCase keyCases[] = {
     {SDL_SCANCODE_KP_DIVIDE, {0xE0, 0x35}, {0xE0, 0xB5}},
     {SDL_SCANCODE_PRINTSCREEN, {0xE0, 0x2A, 0xE0, 0x37}, {0xE0, 0xB7, 0xE0, 0xAA}},
     {SDL_SCANCODE_PAUSE, {0xE1, 0x1D, 0x45, 0xE1, 0x9D, 0xC5}, {}},
+    {SDL_SCANCODE_LGUI, {0xE0, 0x5B}, {0xE0, 0xDB}},
+    {SDL_SCANCODE_RGUI, {0xE0, 0x5C}, {0xE0, 0xDC}},
+    {SDL_SCANCODE_APPLICATION, {0xE0, 0x5D}, {0xE0, 0xDD}},
+    {SDL_SCANCODE_SYSREQ, {0x54}, {0xD4}},
+    {SDL_SCANCODE_NONUSHASH, {0x2B}, {0xAB}},
+    {SDL_SCANCODE_INTERNATIONAL1, {0x73}, {0xF3}},
     // Keys a PC keyboard does not have send nothing.
     {SDL_SCANCODE_UNKNOWN, {}, {}},
     {SDL_SCANCODE_F13, {}, {}},
@@ -97,6 +103,16 @@ TEST(ScancodeSet1, PlainMakeCodesAreDistinctAndBelow128) {
   }
   // The 102-key board: Esc..F12 and the keypad leave no holes in 1..0x53.
   for (int make = 1; make <= 0x53; ++make) EXPECT_TRUE(seen[make]) << "make code " << make << " missing";
+}
+
+// With Ctrl held the Pause key is Break: E0 46 E0 C6 at once, nothing when let go.
+TEST(ScancodeSet1, CtrlPauseIsBreak) {
+  const platform::sdl::KeyBytes press = set1Bytes(SDL_SCANCODE_PAUSE, true, true);
+  EXPECT_EQ(std::vector<int>(press.bytes, press.bytes + press.count), (std::vector<int>{0xE0, 0x46, 0xE0, 0xC6}));
+  EXPECT_EQ(set1Bytes(SDL_SCANCODE_PAUSE, false, true).count, 0);
+  // Ctrl changes no other key.
+  const platform::sdl::KeyBytes a = set1Bytes(SDL_SCANCODE_A, true, true);
+  EXPECT_EQ(std::vector<int>(a.bytes, a.bytes + a.count), std::vector<int>{0x1E});
 }
 
 TEST(ScancodeSet1, OutOfRangeScancodesGiveNothing) {

@@ -233,12 +233,16 @@ TEST_F(SdlMachine, KeysReachTheHandlerAsSet1Bytes) {
       {SDL_SCANCODE_A, false, false},    {SDL_SCANCODE_UP, true, false},
       {SDL_SCANCODE_UP, false, false},   {SDL_SCANCODE_RCTRL, true, false},
       {SDL_SCANCODE_RCTRL, false, false}, {SDL_SCANCODE_PAUSE, true, false},
+      {SDL_SCANCODE_PAUSE, true, true},   // Pause has no auto-repeat
       {SDL_SCANCODE_PAUSE, false, false}, {SDL_SCANCODE_B, false, false}, // never pressed
   };
   for (const KeyStep& s : steps) pushKey(s.scancode, s.down, KMOD_NONE, s.repeat);
+  // Ctrl+Pause is Break.
+  pushKey(SDL_SCANCODE_PAUSE, true, KMOD_LCTRL);
+  pushKey(SDL_SCANCODE_PAUSE, false, KMOD_LCTRL);
   deliver();
   const std::vector<int> expected = {0x1E, 0x1E, 0x9E, 0xE0, 0x48, 0xE0, 0xC8, 0xE0, 0x1D, 0xE0, 0x9D,
-                                     0xE1, 0x1D, 0x45, 0xE1, 0x9D, 0xC5};
+                                     0xE1, 0x1D, 0x45, 0xE1, 0x9D, 0xC5, 0xE0, 0x46, 0xE0, 0xC6};
   EXPECT_EQ(received, expected);
 }
 

@@ -149,11 +149,14 @@ Set1Code set1CodeOf(SDL_Scancode scancode) {
   return lookup.codes[scancode];
 }
 
-KeyBytes set1Bytes(SDL_Scancode scancode, bool pressed) {
+KeyBytes set1Bytes(SDL_Scancode scancode, bool pressed, bool ctrlHeld) {
   KeyBytes out{};
   if (scancode == SDL_SCANCODE_PAUSE) {
-    // Pause sends its whole make-and-break sequence at once and nothing when let go.
-    if (pressed) {
+    // Pause sends its whole make-and-break sequence at once and nothing when
+    // let go; with Ctrl the keyboard sends Break's instead.
+    if (pressed && ctrlHeld) {
+      for (std::uint8_t b : {0xE0, 0x46, 0xE0, 0xC6}) push(out, b);
+    } else if (pressed) {
       for (std::uint8_t b : {0xE1, 0x1D, 0x45, 0xE1, 0x9D, 0xC5}) push(out, b);
     }
     return out;

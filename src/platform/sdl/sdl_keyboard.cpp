@@ -9,10 +9,10 @@ namespace platform {
 namespace sdl {
 namespace {
 
-void sendBytes(SDL_Scancode scancode, bool pressed) {
+void sendBytes(SDL_Scancode scancode, bool pressed, bool ctrlHeld = false) {
   Machine& m = machine();
   if (m.handler == nullptr) return;
-  const KeyBytes bytes = set1Bytes(scancode, pressed);
+  const KeyBytes bytes = set1Bytes(scancode, pressed, ctrlHeld);
   for (int i = 0; i < bytes.count; ++i) m.handler(bytes.bytes[i]);
 }
 
@@ -44,6 +44,7 @@ void keyEvent(const SDL_KeyboardEvent& event) {
   }
   if (pressed) {
     if (m.swallowed[sc]) return; // auto-repeat of Alt+Enter
+    if (sc == SDL_SCANCODE_PAUSE && event.repeat != 0) return; // the keyboard does not repeat Pause
     if (isAltEnter(event)) {
       m.swallowed[sc] = true;
       toggleFullscreen();
@@ -51,7 +52,7 @@ void keyEvent(const SDL_KeyboardEvent& event) {
     }
     m.held[sc] = true;
     if (m.handler != nullptr) {
-      sendBytes(sc, true);
+      sendBytes(sc, true, (event.keysym.mod & KMOD_CTRL) != 0);
       return;
     }
     const ConsoleKey key = consoleKeyOf(sc, (event.keysym.mod & KMOD_NUM) != 0);
