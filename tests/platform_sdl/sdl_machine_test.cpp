@@ -200,7 +200,7 @@ TEST_F(SdlMachine, TextModeCellsAndCursor) {
   sdl::refreshWindow(0); // blink phase on
   EXPECT_EQ(windowPixel(324, 240), (Rgb{255, 85, 85}));  // full block, light red
   EXPECT_EQ(windowPixel(84, 3 * 96 / 5 + 10), (Rgb{170, 170, 170}));
-  EXPECT_EQ(windowPixel(44, 20 * 96 / 5 + 16), (Rgb{170, 170, 170})); // the underline cursor, lines 12..15
+  EXPECT_EQ(windowPixel(44, 20 * 96 / 5 + 16), (Rgb{170, 170, 170})); // the underline cursor, lines 13 and 14
   EXPECT_EQ(windowPixel(44, 20 * 96 / 5 + 6), (Rgb{0, 0, 0}));
   // The VGA cursor blinks at a sixteenth of the refresh: 8 frames on, 8 off.
   const struct {

@@ -107,7 +107,13 @@ struct CursorCase {
 };
 
 const CursorCase cursorCases[] = {
-    {"underline", 0x0607, true, 12, 15},
+    // Shapes for an 8-line cell land where the VGA BIOS puts them in a 16-line
+    // one: the underline on lines 13 and 14, as the VGA's own default cursor.
+    {"underline", 0x0607, true, 13, 14},
+    {"one-line underline", 0x0707, true, 14, 14},
+    {"8-line block", 0x0007, true, 0, 15},
+    {"lower half", 0x0407, true, 8, 15},
+    {"top lines stay", 0x0002, true, 0, 2},
     {"underline, blink off", 0x0607, false, -1, -1},
     {"hidden", 0x2000, true, -1, -1},
     {"hidden keeps its lines hidden", 0x2607, true, -1, -1},

@@ -116,14 +116,25 @@ struct CursorLines {
 };
 
 // Shapes given for an 8-line cell (start and end below 8, as programs set them
-// for the colour text mode) are stretched to the 16-line cell, as the VGA BIOS does.
+// for the colour text mode) are moved into the 16-line cell as the VGA BIOS's
+// cursor emulation does: a thin cursor near the bottom becomes the underline one
+// line above the cell's foot (0607h shows as lines 13 and 14, the VGA's own
+// default cursor), one from the top becomes a block down to the foot, one from
+// the middle the lower half; a cursor within the top four lines stays as given.
 CursorLines cursorLines(std::uint16_t shape) {
   if (shape & 0x2000) return {1, 0};
   int start = (shape >> 8) & 0x1F;
   int end = shape & 0x1F;
-  if (start < 8 && end < 8) {
-    start *= 2;
-    end = end * 2 + 1;
+  if (start < 8 && end < 8 && start <= end && end > 3) {
+    if (start + 2 >= end) {
+      start = glyphHeight - 2 - (end - start);
+      end = glyphHeight - 2;
+    } else if (start <= 2) {
+      end = glyphHeight - 1;
+    } else {
+      start = glyphHeight / 2;
+      end = glyphHeight - 1;
+    }
   }
   if (end >= glyphHeight) end = glyphHeight - 1;
   return {start, end};
