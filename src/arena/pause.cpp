@@ -101,7 +101,12 @@ void checkPause(RoundState& state) {
   for (;;) {
     shuffleStep(state);
     if (!keyDown(pauseKey)) state.pauseLatch = false;
-    if ((keyDown(pauseKey) && !state.pauseLatch) || keyDown(escapeKey)) break;
+    if (keyDown(escapeKey)) {
+      // The music's fade-in follows; a short tap of Esc is over before the next pass.
+      state.pauseEndedOnEsc = true;
+      break;
+    }
+    if (keyDown(pauseKey) && !state.pauseLatch) break;
   }
   state.pauseLatch = true;
   std::memcpy(fb.pixels, pausePicture.pixels, sizeof fb.pixels);

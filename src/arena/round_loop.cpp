@@ -37,7 +37,7 @@ void drawArenaObjects(RoundState& state) {
 } // namespace
 
 bool roundOver(const RoundState& state) {
-  return keyDown(escapeKey) || state.frame >= state.roundMinutes * framesPerMinute;
+  return keyDown(escapeKey) || state.pauseEndedOnEsc || state.frame >= state.roundMinutes * framesPerMinute;
 }
 
 void frameSimulation(RoundState& state) {

@@ -98,6 +98,7 @@ struct RoundState {
   float drunkPeriodX, drunkDivisorX, drunkPeriodY, drunkDivisorY;
   std::uint8_t boxOdds[7];
   bool pauseLatch;
+  bool pauseEndedOnEsc; // the round ends at the next pass even if Esc is up by then
 };
 
 // Tile codes 1..127 are solid; 0 and 128..255 are free.

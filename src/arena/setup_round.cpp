@@ -64,5 +64,6 @@ void setupRound(RoundState& state, const RoundSetup& setup) {
   state.totalHeldFrames = 0;
   state.teleporterTick = 0;
   state.pauseLatch = false;
+  state.pauseEndedOnEsc = false;
   state.drunkPeriodX = state.drunkDivisorX = state.drunkPeriodY = state.drunkDivisorY = 10.0f;
 }

@@ -175,6 +175,32 @@ TEST_F(PauseTest, EscEndsThePauseAndTheRoundAtTheNextPass) {
   EXPECT_EQ(std::memcmp(backBuffer().pixels, picture, frameBytes), 0);
 }
 
+// A tap of Esc is usually released during the music's fade-in, before the next pass.
+TEST_F(PauseTest, EscReleasedBeforeTheNextPassStillEndsTheRound) {
+  for (const bool music : {false, true}) {
+    SCOPED_TRACE(music);
+    restoreKeyboard();
+    SetUp();
+    musicList().gameCount = music ? 1 : 0;
+    // After the music's fade-out (33 retraces), held over the end of a shuffle step.
+    const std::uint32_t press = headless::nowMs() + (music ? 600 : 300);
+    headless::keyPress(press, escapeKey);
+    headless::keyRelease(press + 160, escapeKey);
+    checkPause(*s);
+    holdCode(escapeKey, false);
+    EXPECT_TRUE(roundOver(*s));
+    runRound(*s);
+    EXPECT_EQ(s->frame, 0) << "no pass after the one the pause was in";
+  }
+}
+
+TEST_F(PauseTest, PToEndThePauseLeavesTheRoundRunning) {
+  headless::keyRelease(200, pauseKey);
+  headless::keyPress(400, pauseKey);
+  checkPause(*s);
+  EXPECT_FALSE(roundOver(*s));
+}
+
 TEST_F(PauseTest, RoundMusicFadesOutAndBackIn) {
   musicList().gameCount = 1;
   headless::keyRelease(600, pauseKey);
