@@ -4,6 +4,7 @@
 #include "platform/headless/headless.h"
 #include "platform/keyboard_port.h"
 #include "platform/png_writer.h"
+#include "png_reader.h"
 #include "temp_dir.h"
 
 #include <png.h>
@@ -62,19 +63,6 @@ TEST_F(HeadlessOutput, DacKeepsSixBits) {
   EXPECT_EQ(e[2], 200 & 63);
 }
 
-// Reads an 8-bit RGB PNG back.
-bool readPng(const char* path, int& w, int& h, std::vector<std::uint8_t>& rgb) {
-  png_image image;
-  std::memset(&image, 0, sizeof image);
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&image, path)) return false;
-  image.format = PNG_FORMAT_RGB;
-  w = static_cast<int>(image.width);
-  h = static_cast<int>(image.height);
-  rgb.resize(PNG_IMAGE_SIZE(image));
-  return png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr) != 0;
-}
-
 TEST_F(HeadlessOutput, ScreenPngShowsTheDacWidenedToEightBits) {
   platform::setGraphicsMode();
   platform::writeDac(1, 63, 32, 1);
@@ -84,7 +72,7 @@ TEST_F(HeadlessOutput, ScreenPngShowsTheDacWidenedToEightBits) {
   ASSERT_TRUE(headless::saveScreenPng("shot.png"));
   int w = 0, h = 0;
   std::vector<std::uint8_t> rgb;
-  ASSERT_TRUE(readPng("shot.png", w, h, rgb));
+  ASSERT_TRUE(readRgbPng("shot.png", w, h, rgb));
   ASSERT_EQ(w, 320);
   ASSERT_EQ(h, 200);
   const std::uint8_t first[] = {255, 130, 4};
@@ -121,7 +109,7 @@ TEST_F(HeadlessOutput, TextModePngUsesTheConsoleFont) {
   ASSERT_TRUE(headless::saveScreenPng("text.png"));
   int w = 0, h = 0;
   std::vector<std::uint8_t> rgb;
-  ASSERT_TRUE(readPng("text.png", w, h, rgb));
+  ASSERT_TRUE(readRgbPng("text.png", w, h, rgb));
   EXPECT_EQ(w, 640);
   EXPECT_EQ(h, 400);
   // The first cell holds both colours; a blank cell far away only its background.

@@ -5,6 +5,7 @@
 #include "platform/display.h"
 #include "platform/headless/headless.h"
 #include "platform/png_writer.h"
+#include "png_reader.h"
 #include "temp_dir.h"
 
 #include <png.h>
@@ -14,18 +15,6 @@
 #include <vector>
 
 namespace {
-
-bool readRgbPng(const char* path, int& w, int& h, std::vector<std::uint8_t>& rgb) {
-  png_image image;
-  std::memset(&image, 0, sizeof image);
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&image, path)) return false;
-  image.format = PNG_FORMAT_RGB;
-  w = static_cast<int>(image.width);
-  h = static_cast<int>(image.height);
-  rgb.resize(PNG_IMAGE_SIZE(image));
-  return png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr) != 0;
-}
 
 class Screenshots : public TempDirTest {
 protected:

@@ -1,38 +1,19 @@
 // Reading "DATA\FONT5.FNT": sound files load whole, damaged ones stop with the file's name.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <functional>
-#include <unistd.h>
 
 #include "assets/data_error.h"
 #include "presentation/text.h"
 #include "text_fixture.h"
+#include "../assets/data_dir.h"
 
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
-
-class FontFileTest : public ::testing::Test {
+// The scratch game directory of the loader tests, with only the font in it.
+class FontFileTest : public DataDirTest {
 protected:
-  void SetUp() override {
-    previous_ = std::filesystem::current_path();
-    char pattern[] = "/tmp/zorb_font_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-    std::filesystem::create_directories(dir_ / "DATA");
-    std::filesystem::current_path(dir_);
-  }
-  void TearDown() override {
-    std::filesystem::current_path(previous_);
-    std::filesystem::remove_all(dir_);
-  }
-  void write(const Bytes& bytes) {
-    std::ofstream out(dir_ / "DATA" / "FONT5.FNT", std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-  }
-  std::filesystem::path dir_, previous_;
+  void write(const Bytes& bytes) { writeData("FONT5.FNT", bytes); }
 };
 
 TEST_F(FontFileTest, LoadsWholeFileAndReturnsItsSize) {

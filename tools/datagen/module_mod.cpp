@@ -22,34 +22,10 @@ constexpr uint16_t kPeriods[36] = {
     214, 202, 190, 180, 170, 160, 151, 143, 135, 127, 120, 113,
 };
 
-struct ModEffect {
-    uint8_t command = 0;
-    uint8_t param = 0;
-};
-
-ModEffect modEffect(const Cell& cell) {
-    switch (cell.effect) {
-    case Effect::None: return {};
-    case Effect::Arpeggio: return {0x0, cell.param};
-    case Effect::PortaUp: return {0x1, cell.param};
-    case Effect::PortaDown: return {0x2, cell.param};
-    case Effect::Vibrato: return {0x4, cell.param};
-    case Effect::VolumeSlide: return {0xA, cell.param};
-    case Effect::NoteCut: return {0xE, static_cast<uint8_t>(0xC0 | (cell.param & 0x0F))};
-    case Effect::SetSpeed:
-        if (cell.param < 1 || cell.param > 31) throw std::invalid_argument("MOD speed out of range");
-        return {0xF, cell.param};
-    case Effect::SetTempo:
-        if (cell.param < 32) throw std::invalid_argument("MOD tempo out of range");
-        return {0xF, cell.param};
-    }
-    return {};
-}
-
 // A MOD cell has one effect slot: the volume becomes command C, a note-off a
 // cut to volume 0; either needs the slot free.
-ModEffect combined(const Cell& cell) {
-    ModEffect fx = modEffect(cell);
+TrackerEffect combined(const Cell& cell) {
+    TrackerEffect fx = trackerEffect(cell, "MOD");
     const bool hasEffect = cell.effect != Effect::None;
     if (cell.note == kNoteOff || cell.volume != kNoVolume) {
         if (hasEffect) {
@@ -73,7 +49,7 @@ uint16_t periodOf(uint8_t note) {
 
 void putCell(Bytes& out, const Cell& cell) {
     const uint16_t period = periodOf(cell.note);
-    const ModEffect fx = combined(cell);
+    const TrackerEffect fx = combined(cell);
     putU8(out, (cell.instrument & 0xF0) | ((period >> 8) & 0x0F));
     putU8(out, period & 0xFF);
     putU8(out, ((cell.instrument & 0x0F) << 4) | fx.command);

@@ -15,32 +15,10 @@ constexpr uint32_t kHeaderSize = 276;     // counted from offset 60
 constexpr uint32_t kInstrumentSize = 263; // instrument header with samples
 constexpr uint32_t kSampleHeaderSize = 40;
 
-struct XmEffect {
-    uint8_t command = 0;
-    uint8_t param = 0;
-};
-
-XmEffect xmEffect(const Cell& cell) {
-    switch (cell.effect) {
-    case Effect::None: return {};
-    case Effect::Arpeggio: return {0x0, cell.param};
-    case Effect::PortaUp: return {0x1, cell.param};
-    case Effect::PortaDown: return {0x2, cell.param};
-    case Effect::Vibrato: return {0x4, cell.param};
-    case Effect::VolumeSlide: return {0xA, cell.param};
-    case Effect::NoteCut: return {0xE, static_cast<uint8_t>(0xC0 | (cell.param & 0x0F))};
-    case Effect::SetSpeed: return {0xF, cell.param};
-    case Effect::SetTempo:
-        if (cell.param < 32) throw std::invalid_argument("XM tempo out of range");
-        return {0xF, cell.param};
-    }
-    return {};
-}
-
 // Each cell is packed: a flag byte with bit 7 set, then only the parts present.
 void putCell(Bytes& out, const Cell& cell) {
     if (cell.note > kNoteOff) throw std::invalid_argument("note outside the XM range");
-    const XmEffect fx = xmEffect(cell);
+    const TrackerEffect fx = trackerEffect(cell, "XM");
     const bool hasEffect = cell.effect != Effect::None;
     uint8_t flags = 0x80;
     if (cell.note != kNoNote) flags |= 0x01;
