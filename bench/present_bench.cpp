@@ -1,5 +1,5 @@
 // Cost of the per-frame presentation step on the headless backend (no wait).
-#include "arena/round_state.h"
+#include "base/round_state.h"
 #include "platform/headless/headless.h"
 #include "presentation/frame_buffer.h"
 

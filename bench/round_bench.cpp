@@ -7,7 +7,7 @@
 #include <cstring>
 #include <memory>
 
-#include "arena/random.h"
+#include "base/random.h"
 #include "arena/round_loop.h"
 #include "arena/setup_round.h"
 #include "arena/shots.h"

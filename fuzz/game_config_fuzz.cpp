@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "setup/game_config.h"
+#include "assets/game_config.h"
 #include "setup/setup_state.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "arena/explosion.h"
-#include "arena/random.h"
+#include "base/random.h"
 #include "assets/sound_effects.h"
 #include "presentation/arena_drawing.h"
 

@@ -1,7 +1,7 @@
 // Boxes: placing, pickup and their effects (frame steps 6, 7, 14, 15).
 #pragma once
 #include <cstdint>
-#include "arena/round_state.h"
+#include "base/round_state.h"
 
 void pickUpBoxes(RoundState& state);
 void spawnBox(RoundState& state);

@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "arena/bomb.h"
-#include "arena/random.h"
-#include "arena/tiles.h"
+#include "base/random.h"
+#include "base/tiles.h"
 #include "assets/graphics.h"
 #include "assets/sound_effects.h"
 #include "frontend/music.h"

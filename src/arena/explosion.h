@@ -1,7 +1,7 @@
 // The end-of-round explosion and the white flash of a turned screen.
 #pragma once
 #include <cstdint>
-#include "arena/round_state.h"
+#include "base/round_state.h"
 
 constexpr int explosionPieces = mapColumns * mapRows;
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "arena/tiles.h"
+#include "base/tiles.h"
 #include "assets/sound_effects.h"
 #include "input/key_table.h"
 

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "arena/random.h"
+#include "base/random.h"
 #include "arena/round_loop.h"
 #include "assets/graphics.h"
 #include "frontend/music.h"

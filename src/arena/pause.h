@@ -1,6 +1,6 @@
 // The round's pause: music fade, the shuffle animation, music position kept.
 #pragma once
-#include "arena/round_state.h"
+#include "base/round_state.h"
 #include "presentation/frame_buffer.h"
 
 // The second 320x200 buffer, used only while paused.

@@ -1,6 +1,6 @@
 // One round, frame by frame, until the time is over or Esc is down.
 #pragma once
-#include "arena/round_state.h"
+#include "base/round_state.h"
 
 constexpr int escapeKey = 0x01;
 constexpr int pauseKey = 0x19;

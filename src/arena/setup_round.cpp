@@ -1,6 +1,6 @@
 #include "arena/setup_round.h"
 
-#include "arena/random.h"
+#include "base/random.h"
 
 namespace {
 

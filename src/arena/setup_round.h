@@ -9,7 +9,7 @@
 //   5. runRound(state), then explodeArena(state)
 #pragma once
 #include <cstdint>
-#include "arena/round_state.h"
+#include "base/round_state.h"
 
 struct RoundSetup {
   std::uint8_t numPlayers; // 2 or 3

@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "arena/boxes.h"
-#include "arena/random.h"
-#include "arena/tiles.h"
+#include "base/random.h"
+#include "base/tiles.h"
 #include "assets/graphics.h"
 #include "assets/sound_effects.h"
 #include "input/key_table.h"

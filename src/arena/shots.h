@@ -1,6 +1,6 @@
 // Aiming, firing and the flight of shots (frame steps 4 and 18).
 #pragma once
-#include "arena/round_state.h"
+#include "base/round_state.h"
 
 struct AimPoint {
   std::int32_t x, y;

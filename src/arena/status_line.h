@@ -1,7 +1,7 @@
 // The top eight pixel rows: border repaint, statistics and the clock.
 #pragma once
 #include <cstdint>
-#include "arena/round_state.h"
+#include "base/round_state.h"
 
 // What the clock shows in the current frame.
 struct ClockReading {

@@ -1,6 +1,6 @@
 #include "arena/teleporters.h"
 
-#include "arena/random.h"
+#include "base/random.h"
 #include "assets/sound_effects.h"
 #include "presentation/arena_drawing.h"
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "arena/random.h"
+#include "base/random.h"
 #include "assets/graphics.h"
 #include "frontend/match_options.h"
 #include "frontend/menu_parts.h"

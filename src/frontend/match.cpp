@@ -3,9 +3,9 @@
 #include <cstring>
 
 #include "arena/explosion.h"
-#include "arena/random.h"
+#include "base/random.h"
 #include "arena/round_loop.h"
-#include "arena/round_state.h"
+#include "base/round_state.h"
 #include "arena/setup_round.h"
 #include "arena/status_line.h"
 #include "assets/graphics.h"

@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 
-#include "setup/game_config.h"
+#include "assets/game_config.h"
 
 constexpr int playerNameLength = 10;
 

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "arena/random.h"
+#include "base/random.h"
 #include "platform/files.h"
 
 namespace {

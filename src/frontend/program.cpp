@@ -7,7 +7,7 @@
 #include <string>
 
 #include "arena/pause.h"
-#include "arena/random.h"
+#include "base/random.h"
 #include "assets/data_error.h"
 #include "assets/graphics.h"
 #include "assets/sound_effects.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "arena/random.h"
+#include "base/random.h"
 #include "platform/files.h"
 
 namespace {

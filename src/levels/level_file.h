@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "arena/round_state.h"
+#include "base/round_state.h"
 #include "levels/level_list.h"
 
 constexpr int levelTileCount = mapRows * mapColumns;

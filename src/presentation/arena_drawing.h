@@ -2,7 +2,7 @@
 // (byte 63999 - o instead of o).
 #pragma once
 #include <cstdint>
-#include "arena/round_state.h"
+#include "base/round_state.h"
 #include "presentation/frame_buffer.h"
 
 struct TileSet;

@@ -1,7 +1,7 @@
 // Palette writes, the retrace wait and the per-frame presentation step.
 #include "presentation/frame_buffer.h"
 
-#include "arena/round_state.h"
+#include "base/round_state.h"
 #include "platform/display.h"
 #include "presentation/wobble.h"
 

@@ -2,9 +2,9 @@
 
 #include "arena/bomb.h"
 #include "arena/boxes.h"
-#include "arena/random.h"
+#include "base/random.h"
 #include "arena/shots.h"
-#include "arena/tiles.h"
+#include "base/tiles.h"
 #include "assets/graphics.h"
 #include "presentation/arena_drawing.h"
 

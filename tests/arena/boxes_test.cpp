@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "arena/boxes.h"
-#include "arena/random.h"
+#include "base/random.h"
 #include "arena/round_loop.h"
 #include "platform/headless/headless.h"
 #include "round_fixture.h"

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "arena/random.h"
+#include "base/random.h"
 #include "assets/graphics.h"
 #include "input/key_table.h"
 #include "platform/headless/headless.h"

@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "arena/round_state.h"
+#include "base/round_state.h"
 #include "arena/setup_round.h"
 #include "assets/sound_effects.h"
 

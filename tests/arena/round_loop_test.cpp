@@ -4,10 +4,10 @@
 #include <random>
 
 #include "arena/pause.h"
-#include "arena/random.h"
+#include "base/random.h"
 #include "arena/round_loop.h"
 #include "arena/status_line.h"
-#include "arena/tiles.h"
+#include "base/tiles.h"
 #include "assets/graphics.h"
 #include "frontend/music.h"
 #include "input/key_table.h"

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "arena/random.h"
+#include "base/random.h"
 #include "arena/shots.h"
 #include "assets/graphics.h"
 #include "round_fixture.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "arena/random.h"
+#include "base/random.h"
 #include "arena/teleporters.h"
 #include "round_fixture.h"
 

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "arena/random.h"
+#include "base/random.h"
 #include "frontend/match_options.h"
 #include "frontend/program_runner.h"
 #include "frontend/program_state.h"

@@ -10,7 +10,7 @@
 #include "frontend/match_options.h"
 #include "frontend/program.h"
 #include "frontend/program_runner.h"
-#include "arena/random.h"
+#include "base/random.h"
 #include "frontend/program_state.h"
 #include "levels/level_list.h"
 #include "platform/display.h"

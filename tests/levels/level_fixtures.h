@@ -12,7 +12,7 @@
 
 #include <unistd.h>
 
-#include "arena/round_state.h"
+#include "base/round_state.h"
 
 namespace levels_test {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "arena/random.h"
+#include "base/random.h"
 #include "level_fixtures.h"
 
 using levels_test::GameDirTest;

@@ -1,5 +1,5 @@
 // The presentation step: raster marker around the retrace wait, plain copies.
-#include "arena/round_state.h"
+#include "base/round_state.h"
 #include "platform/display.h"
 #include "platform/headless/headless.h"
 #include "presentation/frame_buffer.h"

@@ -1,5 +1,5 @@
 // The wobble copy against an independent reckoning of each row's shift.
-#include "arena/round_state.h"
+#include "base/round_state.h"
 #include "platform/display.h"
 #include "platform/headless/headless.h"
 #include "presentation/frame_buffer.h"

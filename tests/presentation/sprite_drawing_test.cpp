@@ -4,7 +4,7 @@
 #include <cstring>
 #include <memory>
 
-#include "arena/random.h"
+#include "base/random.h"
 #include "assets/graphics.h"
 #include "platform/headless/headless.h"
 #include "presentation/arena_drawing.h"

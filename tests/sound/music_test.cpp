@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "arena/random.h"
+#include "base/random.h"
 #include "frontend/music.h"
 #include "platform/files.h"
 #include "sound/sound_kit.h"

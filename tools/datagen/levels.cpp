@@ -11,7 +11,7 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "arena/random.h"
+#include "base/random.h"
 #include "datagen.h"
 #include "levels/level_file.h"
 #include "levels/level_preview.h"

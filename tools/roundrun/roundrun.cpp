@@ -26,7 +26,7 @@
 #include "arena/bomb.h"
 #include "arena/boxes.h"
 #include "arena/explosion.h"
-#include "arena/random.h"
+#include "base/random.h"
 #include "arena/round_loop.h"
 #include "arena/setup_round.h"
 #include "arena/status_line.h"

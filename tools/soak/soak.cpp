@@ -33,9 +33,9 @@
 
 #include "arena/bomb.h"
 #include "arena/explosion.h"
-#include "arena/random.h"
+#include "base/random.h"
 #include "arena/round_loop.h"
-#include "arena/round_state.h"
+#include "base/round_state.h"
 #include "arena/setup_round.h"
 #include "arena/status_line.h"
 #include "assets/graphics.h"
@@ -51,7 +51,7 @@
 #include "platform/headless/headless.h"
 #include "presentation/arena_drawing.h"
 #include "presentation/text.h"
-#include "setup/game_config.h"
+#include "assets/game_config.h"
 
 namespace fs = std::filesystem;
 

@@ -1,4 +1,4 @@
-#include "arena/tiles.h"
+#include "base/tiles.h"
 
 std::uint8_t tileCode(const TileMap& map, std::int32_t row, std::int32_t col) {
   if (row < 0 || row >= mapRows || col < 0 || col >= mapColumns) return 1;
