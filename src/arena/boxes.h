@@ -8,7 +8,6 @@ void spawnBox(RoundState& state);
 // player is an index 0..2; the drunk wave and the drunkTimer count-down.
 void applyDrunk(RoundState& state, int player);
 void endTurnedScreen(RoundState& state);
-inline bool isTurned(const RoundState& state) { return state.rotateTimer > 0; }
 
 enum class BoxEffect : std::uint8_t { blastPicker, blastOther, stealth, drunk, speed, turnedScreen, wobble, none };
 

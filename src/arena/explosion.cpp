@@ -8,9 +8,9 @@
 #include "base/tiles.h"
 #include "assets/graphics.h"
 #include "assets/sound_effects.h"
-#include "frontend/music.h"
 #include "input/key_table.h"
 #include "presentation/arena_drawing.h"
+#include "sound/music_player.h"
 
 namespace {
 
@@ -19,8 +19,6 @@ ExplosionPieces flyingPieces; // program-wide: nothing is allocated during a rou
 // Direction of the random push: the sign of o + 1, taken as positive where o + 1 is
 // exactly 0 so that the push stays a finite number.
 float pushSign(float o) { return o + 1.0f < 0.0f ? -1.0f : 1.0f; }
-
-bool roundMusicPlays() { return musicList().gameCount > 0; }
 
 void drawPiece(FrameBuffer& fb, const TileSet& tiles, float x, float y, std::uint8_t code) {
   const int px = truncToInt(x), py = truncToInt(y);
@@ -67,16 +65,17 @@ void explodeArena(RoundState& state) {
   playEffect(SoundEffect::bigexp);
   setupExplosion(state, flyingPieces);
   restoreKeyboard();
-  const bool music = roundMusicPlays();
+  MusicPlayer& player = musicPlayer();
+  const bool music = player.asked;
   FrameBuffer& fb = backBuffer();
   for (int k = 0; k <= 64; ++k) {
     drawExplosionFrame(flyingPieces);
     showBackBuffer(fb);
     fadeToWhite(currentPalette(), k, 64);
-    if (music) setMusicVolume(musicVolume() * (64 - k) / 64);
+    if (music) setMusicFade(player, 64 - k, 64);
     waitRetrace();
   }
-  if (music) stopRoundMusic();
+  if (music) stopMusic(player);
 }
 
 void whiteFlash(RoundState& state, bool turned) {

@@ -19,7 +19,7 @@ void drawExplosionFrame(ExplosionPieces& pieces);
 
 // 65 frames: "bigexp", the pieces fly while the palette (currentPalette()) fades to white.
 // It calls restoreKeyboard() after setting up the pieces, fades the round music out and
-// at the end stops it with stopRoundMusic(); the match flow calls neither itself.
+// at the end stops it (musicPlayer()); the match flow calls neither itself.
 void explodeArena(RoundState& state);
 
 // 34 retraces: fade to white, redraw the tile map (turned or not), fade back.

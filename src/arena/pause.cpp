@@ -5,9 +5,9 @@
 #include "base/random.h"
 #include "arena/round_loop.h"
 #include "assets/graphics.h"
-#include "frontend/music.h"
+#include "presentation/frame_buffer.h"
 #include "input/key_table.h"
-#include "sound/sound_kit.h"
+#include "sound/music_player.h"
 
 namespace {
 
@@ -44,28 +44,6 @@ void rollRow(FrameBuffer& fb, int row, int direction) {
   }
 }
 
-bool roundMusicPlays() { return musicList().gameCount > 0; }
-
-int fadeMusicOut() {
-  for (int k = 32; k >= 0; --k) {
-    setMusicVolume(musicVolume() * k / 32);
-    waitRetrace();
-  }
-  const soundkit::PlayHandle play = playingModule();
-  const int position = soundkit::moduleStatus(play);
-  soundkit::stopModulePlay(play);
-  return position;
-}
-
-void fadeMusicIn(int position) {
-  const soundkit::PlayHandle play = soundkit::startModule(loadedModule(), 1);
-  soundkit::jumpToPosition(play, position);
-  for (int k = 0; k <= 32; ++k) {
-    soundkit::setModuleVolume(play, musicVolume() * k / 32);
-    waitRetrace();
-  }
-}
-
 } // namespace
 
 FrameBuffer& pauseBuffer() { return pausePicture; }
@@ -82,7 +60,7 @@ void shuffleStep(RoundState& state) {
     } else {
       rollRow(fb, index, direction);
     }
-    presentFrame(fb, state, true, false);
+    presentRoundFrame(fb, state, true, false);
   }
 }
 
@@ -92,8 +70,9 @@ void checkPause(RoundState& state) {
     return;
   }
   if (state.pauseLatch) return;
-  const bool music = roundMusicPlays();
-  const int position = music ? fadeMusicOut() : 0;
+  MusicPlayer& player = musicPlayer();
+  const bool music = player.asked;
+  const int position = music ? pauseMusic(player) : 0;
   FrameBuffer& fb = backBuffer();
   std::memcpy(pausePicture.pixels, fb.pixels, sizeof fb.pixels);
   state.pauseLatch = true;
@@ -110,5 +89,5 @@ void checkPause(RoundState& state) {
   }
   state.pauseLatch = true;
   std::memcpy(fb.pixels, pausePicture.pixels, sizeof fb.pixels);
-  if (music) fadeMusicIn(position);
+  if (music) resumeMusic(player, position);
 }

@@ -8,6 +8,7 @@
 #include "arena/shots.h"
 #include "arena/status_line.h"
 #include "arena/teleporters.h"
+#include "arena/ufo_looks.h"
 #include "assets/graphics.h"
 #include "input/key_table.h"
 #include "presentation/arena_drawing.h"
@@ -29,7 +30,7 @@ void countDownTimers(RoundState& state) {
 void drawArenaObjects(RoundState& state) {
   redrawTeleporterTiles(state);
   repairAroundUfos(state);
-  drawUfos(state);
+  drawRoundUfos(state);
   drawTeleporters(state);
   drawBoxes(state);
 }
@@ -74,8 +75,14 @@ void frameDrawing(RoundState& state) {
 void framePresentation(RoundState& state) {
   // Without the retrace wait nothing else would hand the window its events (keys, close).
   if (state.hurry && state.frame % 8 == 0) platform::pumpEvents();
-  presentFrame(backBuffer(), state, !state.hurry, true);
+  presentRoundFrame(backBuffer(), state, !state.hurry, true);
   ++state.frame;
+}
+
+void presentRoundFrame(const FrameBuffer& back, RoundState& state, bool waitForRetrace, bool advanceWobble) {
+  const bool wobbling = state.wobbleTimer != 0;
+  presentFrame(back, state.showRedThing, wobbling, state.wobblePhase, waitForRetrace);
+  if (wobbling && advanceWobble) ++state.wobblePhase;
 }
 
 void runFrame(RoundState& state) {

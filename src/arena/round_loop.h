@@ -1,5 +1,6 @@
 // One round, frame by frame, until the time is over or Esc is down.
 #pragma once
+#include "base/frame_buffer.h"
 #include "base/round_state.h"
 
 constexpr int escapeKey = 0x01;
@@ -18,5 +19,9 @@ void runFrame(RoundState& state);
 void frameSimulation(RoundState& state);
 void frameDrawing(RoundState& state);
 void framePresentation(RoundState& state);
+// The presentation step with the round's raster marker and wobble: presentFrame,
+// then the wobble phase moves on a frame when advanceWobble is set and the
+// screen wobbles (a pause's shuffle frames leave it).
+void presentRoundFrame(const FrameBuffer& back, RoundState& state, bool waitForRetrace, bool advanceWobble);
 // True when the loop would end at the top of its next pass.
 bool roundOver(const RoundState& state);

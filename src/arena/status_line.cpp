@@ -4,6 +4,7 @@
 
 #include "arena/round_loop.h"
 #include "assets/graphics.h"
+#include "presentation/frame_buffer.h"
 #include "assets/sound_effects.h"
 #include "presentation/text.h"
 

@@ -6,14 +6,6 @@
 
 #include "assets/archive_file.h"
 
-FrameBuffer& backBuffer() {
-  static FrameBuffer buffer{};
-  return buffer;
-}
-Palette& currentPalette() {
-  static Palette palette{};
-  return palette;
-}
 TileSet& tileSet() {
   static TileSet tiles{};
   return tiles;
@@ -55,18 +47,16 @@ DataFile openData(const char* path) { return DataFile(openDataFile(path)); }
 
 } // namespace
 
-void showLoadingScreen() {
+void readLoadingScreen(FrameBuffer& picture) {
   DataFile archive = openData(archivePath);
   const int d = readDirectoryOffset(archive.get(), archivePath);
   {
     DataFile palettes = openData(paletteFilePath);
     readPaletteFilePalette(palettes.get(), paletteFilePath, 0, loadingPalette());
   }
-  currentPalette() = loadingPalette();
-  setPalette(currentPalette());
-  auto picture = std::make_unique<FrameBuffer>();
-  readArchiveEntry(archive.get(), archivePath, d, 10, picture->pixels, frameBytes);
-  backBuffer() = *picture;
+  auto read = std::make_unique<FrameBuffer>();
+  readArchiveEntry(archive.get(), archivePath, d, 10, read->pixels, frameBytes);
+  picture = *read;
 }
 
 void loadTileGraphics() {
@@ -96,16 +86,9 @@ void loadTableScreens() {
   readPaletteFilePalette(palettes.get(), paletteFilePath, 2, tablePalette());
 }
 
-void showMenuScreen() {
-  {
-    DataFile archive = openData(archivePath);
-    const int d = readDirectoryOffset(archive.get(), archivePath);
-    readArchiveEntry(archive.get(), archivePath, d, 11, backBuffer().pixels, frameBytes);
-    readArchivePalette(archive.get(), archivePath, d, currentPalette());
-  }
-  showBackBuffer(backBuffer());
-  for (int n = 32; n >= 0; --n) {
-    fadeToWhite(currentPalette(), n, 32);
-    waitRetrace();
-  }
+void readMenuScreen(FrameBuffer& picture, Palette& palette) {
+  DataFile archive = openData(archivePath);
+  const int d = readDirectoryOffset(archive.get(), archivePath);
+  readArchiveEntry(archive.get(), archivePath, d, 11, picture.pixels, frameBytes);
+  readArchivePalette(archive.get(), archivePath, d, palette);
 }

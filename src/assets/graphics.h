@@ -1,7 +1,7 @@
 // The graphics archive "DATA\GRAFFAS.VKR" and the palette file "DATA\PALETTES.DAT".
 #pragma once
 #include <cstdint>
-#include "presentation/frame_buffer.h"
+#include "base/frame_buffer.h"
 
 constexpr int tileCount = 256;
 constexpr int ufoSpriteCount = 9;
@@ -26,8 +26,6 @@ struct TableScreens {
 };
 
 // Program-wide graphics, loaded at start-up.
-FrameBuffer& backBuffer();
-Palette& currentPalette();
 TileSet& tileSet();
 UfoSprites& ufoSprites();
 ListArrows& listArrows();
@@ -37,7 +35,10 @@ Palette& matchPalette();   // palette 1, the end-of-match screen
 Palette& tablePalette();   // palette 2, the scoring table
 
 // Each throws DataFileError naming the file when it is missing or damaged.
-void showLoadingScreen();
+// The loading screen's picture (entry 10) into `picture`, and palette 0 of the
+// palette file into loadingPalette().
+void readLoadingScreen(FrameBuffer& picture);
 void loadTileGraphics();
 void loadTableScreens();
-void showMenuScreen();
+// The menu's picture (entry 11) and the archive palette.
+void readMenuScreen(FrameBuffer& picture, Palette& palette);

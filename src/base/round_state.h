@@ -101,5 +101,8 @@ struct RoundState {
   bool pauseEndedOnEsc; // the round ends at the next pass even if Esc is up by then
 };
 
+// While the screen is turned the arena is drawn mirrored.
+inline bool isTurned(const RoundState& state) { return state.rotateTimer > 0; }
+
 // Tile codes 1..127 are solid; 0 and 128..255 are free.
 inline bool isSolid(std::uint8_t code) { return code >= 1 && code <= 127; }

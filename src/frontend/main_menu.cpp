@@ -6,9 +6,12 @@
 
 #include "base/random.h"
 #include "assets/graphics.h"
+#include "presentation/frame_buffer.h"
+#include "frontend/screens.h"
 #include "frontend/match_options.h"
 #include "frontend/menu_parts.h"
 #include "frontend/music.h"
+#include "sound/music_player.h"
 #include "frontend/program_state.h"
 #include "input/mouse.h"
 #include "platform/keyboard_port.h"
@@ -151,7 +154,7 @@ void menuPass(MenuState& menu) {
 void leaveMenu() {
   for (int s = 64; s >= 0; --s) {
     fadeToBlack(currentPalette(), s, 64);
-    setMusicVolume(musicVolume() * s / 128);
+    setMusicFade(musicPlayer(), s, 128);
     waitRetrace();
   }
   stopMenuMusic();

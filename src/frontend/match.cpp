@@ -13,11 +13,13 @@
 #include "frontend/hidden_options.h"
 #include "frontend/match_options.h"
 #include "frontend/music.h"
+#include "sound/music_player.h"
 #include "frontend/program_state.h"
 #include "input/key_table.h"
 #include "levels/level_file.h"
 #include "levels/reachability.h"
 #include "levels/start_tiles.h"
+#include "arena/ufo_looks.h"
 #include "presentation/arena_drawing.h"
 #include "presentation/text.h"
 
@@ -70,7 +72,7 @@ void prepareRound(RoundState& state, const MatchState& match, const MatchOptions
 // The objects over the arena, then the fade in from black
 // with the music rising.
 void showArena(RoundState& state, int players) {
-  drawUfos(state);
+  drawRoundUfos(state);
   drawTeleporters(state);
   if (state.statistics)
     for (int p = 0; p < players; ++p) drawText(backBuffer(), 9 + 30 * p, 1, "H:", labelColours[p]);
@@ -78,7 +80,7 @@ void showArena(RoundState& state, int players) {
   showBackBuffer(backBuffer());
   for (int s = 0; s <= 64; ++s) {
     fadeToBlack(currentPalette(), s, 64);
-    setMusicVolume(musicVolume() * s / 64);
+    setMusicFade(musicPlayer(), s, 64);
     waitRetrace();
   }
 }

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "assets/graphics.h"
+#include "presentation/frame_buffer.h"
 #include "frontend/menu_parts.h"
 #include "frontend/program_state.h"
 #include "levels/level_preview.h"

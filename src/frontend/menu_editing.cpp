@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "assets/graphics.h"
+#include "presentation/frame_buffer.h"
 #include "frontend/match_options.h"
 #include "frontend/menu_parts.h"
 #include "platform/keyboard_port.h"

@@ -5,13 +5,11 @@
 
 #include "base/random.h"
 #include "platform/files.h"
+#include "sound/music_player.h"
 
 namespace {
 
 MusicList list{};
-int volume = 48;
-soundkit::ModuleHandle module = 0;
-soundkit::PlayHandle play = 0;
 
 constexpr const char* roundMasks[3] = {"SOUNDS\\*.MOD", "SOUNDS\\*.S3M", "SOUNDS\\*.XM"};
 constexpr const char* menuMasks[3] = {"SOUNDS\\MENU*.MOD", "SOUNDS\\MENU*.S3M", "SOUNDS\\MENU*.XM"};
@@ -40,29 +38,17 @@ int appendNames(const char* mask, bool keepMenuNames, int count) {
   return count;
 }
 
-void stopPlaying();
-
 void startFrom(int first, int count, int startVolume) {
-  if (module != 0) stopPlaying(); // never leave a module behind unreachable
+  MusicPlayer& player = musicPlayer();
+  if (player.module != 0) stopMusic(player); // before the draw, as the choice always was
   const int r = nextRandom();
   const std::string path = std::string("sounds\\") + list.names[first + r % count];
-  module = soundkit::loadModuleFile(path.c_str());
-  play = soundkit::startModule(module, 1);
-  soundkit::setModuleVolume(play, startVolume);
-}
-
-void stopPlaying() {
-  soundkit::stopModulePlay(play);
-  soundkit::unloadModule(module);
-  play = 0;
-  module = 0;
+  startMusic(player, path.c_str(), startVolume);
 }
 
 } // namespace
 
 MusicList& musicList() { return list; }
-
-int& musicVolume() { return volume; }
 
 void buildMusicList() {
   list = MusicList{};
@@ -74,11 +60,11 @@ void buildMusicList() {
 }
 
 void startMenuMusic() {
-  if (list.menuCount >= 1) startFrom(list.gameCount, list.menuCount, volume / 2);
+  if (list.menuCount >= 1) startFrom(list.gameCount, list.menuCount, musicPlayer().volume / 2);
 }
 
 void stopMenuMusic() {
-  if (list.menuCount >= 1) stopPlaying();
+  if (list.menuCount >= 1) stopMusic(musicPlayer());
 }
 
 void startRoundMusic() {
@@ -86,13 +72,6 @@ void startRoundMusic() {
 }
 
 void stopRoundMusic() {
-  if (list.gameCount >= 1) stopPlaying();
+  if (list.gameCount >= 1) stopMusic(musicPlayer());
 }
 
-void setMusicVolume(int v) {
-  if (play != 0) soundkit::setModuleVolume(play, v);
-}
-
-soundkit::PlayHandle playingModule() { return play; }
-
-soundkit::ModuleHandle loadedModule() { return module; }

@@ -10,6 +10,8 @@
 #include "base/random.h"
 #include "assets/data_error.h"
 #include "assets/graphics.h"
+#include "presentation/frame_buffer.h"
+#include "frontend/screens.h"
 #include "assets/sound_effects.h"
 #include "frontend/fatal_exit.h"
 #include "frontend/hidden_options.h"
@@ -17,6 +19,7 @@
 #include "frontend/match.h"
 #include "frontend/match_options.h"
 #include "frontend/music.h"
+#include "sound/music_player.h"
 #include "frontend/program_state.h"
 #include "input/key_table.h"
 #include "input/mouse.h"
@@ -69,7 +72,7 @@ void loadEverything(Progress& progress) {
 // The record just read: the options and volumes in use (the keys stay in it).
 void takeConfiguration(const GameConfig& config) {
   takeMatchOptions(config, matchOptions());
-  musicVolume() = clampedVolume(config.bytes[cfgMusicVolume]);
+  musicPlayer().volume = clampedVolume(config.bytes[cfgMusicVolume]);
   setEffectVolume(clampedVolume(config.bytes[cfgSoundVolume]));
 }
 
@@ -93,8 +96,8 @@ void programLoop() {
 // Only one module plays at a time; whichever list it came from, stopping it
 // through that list also forgets its handles.
 void stopAnyMusic() {
-  if (loadedModule() != 0) stopMenuMusic();
-  if (loadedModule() != 0) stopRoundMusic();
+  if (musicPlayer().module != 0) stopMenuMusic();
+  if (musicPlayer().module != 0) stopRoundMusic();
 }
 
 int shutdown(const Progress& progress) {

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "assets/graphics.h"
+#include "presentation/frame_buffer.h"
 #include "frontend/match.h"
 #include "frontend/scoring.h"
 #include "platform/keyboard_port.h"

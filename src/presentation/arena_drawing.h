@@ -26,5 +26,12 @@ void restoreArenaPixel(const RoundState& state, int x, int y, bool turned);
 
 // The 5x5 tiles around each UFO's prevX, prevY.
 void repairAroundUfos(const RoundState& state);
+// What the round's rules say about each UFO's picture: its look (0 plain,
+// 1 carrying, 2 bomb on its way) and the pixel of its aim dot.
+struct UfoLook {
+  int sprite;
+  std::int32_t aimX, aimY;
+};
+
 // Sprites (stealth draws randoms), the upright picker, aim dots.
-void drawUfos(const RoundState& state);
+void drawUfos(const RoundState& state, const UfoLook looks[maxPlayers]);

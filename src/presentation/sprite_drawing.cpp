@@ -1,9 +1,6 @@
 #include <cstdint>
 
-#include "arena/bomb.h"
-#include "arena/boxes.h"
 #include "base/random.h"
-#include "arena/shots.h"
 #include "base/tiles.h"
 #include "assets/graphics.h"
 #include "presentation/arena_drawing.h"
@@ -48,7 +45,7 @@ void drawSpritePixel(FrameBuffer& fb, const SpriteDraw& s, int l, bool turned, b
   putArenaPixel(fb, static_cast<int>(x), static_cast<int>(y), c, turned);
 }
 
-void drawAimDot(FrameBuffer& fb, const RoundState& state, int p, bool turned) {
+void drawAimDot(FrameBuffer& fb, const RoundState& state, const UfoLook& look, int p, bool turned) {
   const UfoState& u = state.ufos[p];
   bool show = true;
   if (u.stealthTimer != 0) {
@@ -56,8 +53,7 @@ void drawAimDot(FrameBuffer& fb, const RoundState& state, int p, bool turned) {
     if (turned && u.rotatePicker) show = false;
   }
   if (!show) return;
-  const AimPoint a = aimPoint(state, p);
-  putArenaPixel(fb, a.x, a.y, 15, turned);
+  putArenaPixel(fb, look.aimX, look.aimY, 15, turned);
 }
 
 } // namespace
@@ -75,14 +71,14 @@ void repairAroundUfos(const RoundState& state) {
   }
 }
 
-void drawUfos(const RoundState& state) {
+void drawUfos(const RoundState& state, const UfoLook looks[maxPlayers]) {
   FrameBuffer& fb = backBuffer();
   const bool turned = isTurned(state);
   const int n = state.numPlayers;
   SpriteDraw sprites[maxPlayers];
   for (int p = 0; p < n; ++p) {
     const UfoState& u = state.ufos[p];
-    sprites[p].pixels = ufoSprites().pixels[p + 3 * bombSprite(state, p + 1)];
+    sprites[p].pixels = ufoSprites().pixels[p + 3 * looks[p].sprite];
     sprites[p].left = truncToInt(u.x - 8.0f);
     sprites[p].top = truncToInt(u.y - 4.0f);
     sprites[p].chance = stealthChance(u);
@@ -107,5 +103,5 @@ void drawUfos(const RoundState& state) {
     }
   }
   if (!state.weapons) return;
-  for (int p = 0; p < n; ++p) drawAimDot(fb, state, p, turned);
+  for (int p = 0; p < n; ++p) drawAimDot(fb, state, looks[p], p, turned);
 }

@@ -1,6 +1,5 @@
 #include <cstring>
 
-#include "arena/boxes.h"
 #include "assets/graphics.h"
 #include "presentation/arena_drawing.h"
 

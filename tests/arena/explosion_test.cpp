@@ -5,6 +5,7 @@
 
 #include "arena/explosion.h"
 #include "assets/graphics.h"
+#include "presentation/frame_buffer.h"
 #include "platform/display.h"
 #include "platform/headless/headless.h"
 #include "round_fixture.h"

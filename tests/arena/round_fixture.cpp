@@ -4,6 +4,7 @@
 
 #include "base/random.h"
 #include "assets/graphics.h"
+#include "presentation/frame_buffer.h"
 #include "input/key_table.h"
 #include "platform/headless/headless.h"
 

@@ -3,12 +3,14 @@
 #include <cstring>
 #include <random>
 
+#include "sound/music_player.h"
 #include "arena/pause.h"
 #include "base/random.h"
 #include "arena/round_loop.h"
 #include "arena/status_line.h"
 #include "base/tiles.h"
 #include "assets/graphics.h"
+#include "presentation/frame_buffer.h"
 #include "frontend/music.h"
 #include "input/key_table.h"
 #include "platform/headless/headless.h"
@@ -35,7 +37,7 @@ protected:
   }
   void TearDown() override {
     restoreKeyboard();
-    musicList().gameCount = 0;
+    musicPlayer() = MusicPlayer{0, 0, 48, false};
   }
 };
 
@@ -181,7 +183,7 @@ TEST_F(PauseTest, EscReleasedBeforeTheNextPassStillEndsTheRound) {
     SCOPED_TRACE(music);
     restoreKeyboard();
     SetUp();
-    musicList().gameCount = music ? 1 : 0;
+    musicPlayer().asked = music;
     // After the music's fade-out (33 retraces), held over the end of a shuffle step.
     const std::uint32_t press = headless::nowMs() + (music ? 600 : 300);
     headless::keyPress(press, escapeKey);
@@ -202,7 +204,7 @@ TEST_F(PauseTest, PToEndThePauseLeavesTheRoundRunning) {
 }
 
 TEST_F(PauseTest, RoundMusicFadesOutAndBackIn) {
-  musicList().gameCount = 1;
+  musicPlayer().asked = true;
   headless::keyRelease(600, pauseKey);
   headless::keyPress(800, pauseKey);
   const std::uint64_t before = headless::retraceCount();

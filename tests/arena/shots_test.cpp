@@ -5,6 +5,7 @@
 #include "base/random.h"
 #include "arena/shots.h"
 #include "assets/graphics.h"
+#include "presentation/frame_buffer.h"
 #include "round_fixture.h"
 
 using namespace fixture;

@@ -6,6 +6,8 @@
 
 #include "assets/data_error.h"
 #include "assets/graphics.h"
+#include "presentation/frame_buffer.h"
+#include "frontend/screens.h"
 #include "data_dir.h"
 #include "platform/display.h"
 #include "platform/headless/headless.h"

@@ -12,6 +12,8 @@
 
 #include "art.h"
 #include "assets/graphics.h"
+#include "presentation/frame_buffer.h"
+#include "frontend/screens.h"
 #include "datagen.h"
 #include "font.h"
 #include "levels/level_preview.h"

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "assets/graphics.h"
+#include "presentation/frame_buffer.h"
 #include "assets/sound_effects.h"
 #include "frontend/match.h"
 #include "frontend/match_options.h"

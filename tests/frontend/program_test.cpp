@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "sound/music_player.h"
 #include "assets/sound_effects.h"
 #include "frontend/match_options.h"
 #include "frontend/music.h"
@@ -235,7 +236,7 @@ TEST_F(GameRun, ADamagedConfigurationNeitherCrashesNorSpreads) {
   EXPECT_EQ(run.exitCode, 0);
   EXPECT_EQ(matchOptions().playerCount, 2);
   EXPECT_STREQ(matchOptions().playerNames[0], "ABCDEFGHIJ");
-  EXPECT_EQ(musicVolume(), 64);
+  EXPECT_EQ(musicPlayer().volume, 64);
   std::vector<unsigned char> after = configFileBytes();
   ASSERT_EQ(after.size(), 84u);
   EXPECT_EQ(after[0], 2);

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "sound/music_player.h"
 #include "frontend/music.h"
 #include "frontend/program.h"
 #include "frontend/program_runner.h"
@@ -34,7 +35,7 @@ TEST(RealGameData, StartsPlaysARoundAndLeaves) {
   EXPECT_GT(levelList().count, 0);
   EXPECT_EQ(headless::capturedStdout(), creditsText());
   EXPECT_FALSE(headless::audioIsOpen());
-  EXPECT_EQ(loadedModule(), 0u);
+  EXPECT_EQ(musicPlayer().module, 0u);
 }
 
 } // namespace

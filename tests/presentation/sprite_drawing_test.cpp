@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "base/random.h"
+#include "arena/ufo_looks.h"
 #include "assets/graphics.h"
 #include "platform/headless/headless.h"
 #include "presentation/arena_drawing.h"
@@ -101,12 +102,12 @@ TEST_F(SpriteDrawingTest, TurnedRepairLandsMirrored) {
 TEST_F(SpriteDrawingTest, LookFollowsTheBomb) {
   auto s = makeState(2);
   s->bombState = 5; // on its way to player 2
-  drawUfos(*s);
+  drawRoundUfos(*s);
   // Top-left sprite pixel (l = 0): player 1 plain (sprite 0), player 2 sprite 1 + 3 * 2.
   EXPECT_EQ(at(60 - 8, 60 - 4), ufoSprites().pixels[0][0]);
   EXPECT_EQ(at(200 - 8, 120 - 4), ufoSprites().pixels[7][0]);
   s->bombState = 1;
-  drawUfos(*s);
+  drawRoundUfos(*s);
   EXPECT_EQ(at(60 - 8, 60 - 4), ufoSprites().pixels[3][0]);
 }
 
@@ -115,7 +116,7 @@ TEST_F(SpriteDrawingTest, LeftEdgeTruncatesTowardZeroAndNothingWrapsOrLeavesTheF
   s->ufos[0].x = 7.5f; // trunc(-0.5) = 0
   s->ufos[1].x = 2.0f; // six columns off the left edge
   s->ufos[1].y = 150.0f;
-  drawUfos(*s);
+  drawRoundUfos(*s);
   EXPECT_EQ(at(0, 56), ufoSprites().pixels[0][0]);
   EXPECT_EQ(at(15, 56), ufoSprites().pixels[0][15]);
   EXPECT_EQ(at(0, 146), ufoSprites().pixels[1][6]);
@@ -128,9 +129,9 @@ TEST_F(SpriteDrawingTest, LeftEdgeTruncatesTowardZeroAndNothingWrapsOrLeavesTheF
     s->ufos[0].x = o[0];
     s->ufos[0].y = o[1];
     s->weapons = true;
-    drawUfos(*s);
+    drawRoundUfos(*s);
     s->rotateTimer = 3;
-    drawUfos(*s);
+    drawRoundUfos(*s);
     s->rotateTimer = 0;
   }
 }
@@ -151,7 +152,7 @@ TEST_F(SpriteDrawingTest, StealthShowsPixelsWithTheChanceOfTheSpeed) {
     const int passes = 200;
     for (int i = 0; i < passes; ++i) {
       std::memset(fb(), sentinel, frameBytes);
-      drawUfos(*s);
+      drawRoundUfos(*s);
       for (int m = 0; m < 8; ++m) {
         for (int x = 0; x < 16; ++x) shown += at(52 + x, 56 + m) != sentinel;
       }
@@ -167,7 +168,7 @@ TEST_F(SpriteDrawingTest, StealthDrawsOneRandomPerPixelPositionAndOneForTheDot) 
     s->weapons = weapons;
     s->ufos[1].stealthTimer = 1;
     const std::uint32_t seed = randomSeed();
-    drawUfos(*s);
+    drawRoundUfos(*s);
     const std::uint32_t after = randomSeed();
     setRandomSeed(seed);
     for (int k = 0; k < 128 + (weapons ? 1 : 0); ++k) nextRandom();
@@ -179,7 +180,7 @@ TEST_F(SpriteDrawingTest, TurnedViewShowsThePickerUprightAndTheOthersUpsideDown)
   auto s = makeState(2);
   s->rotateTimer = 100;
   s->ufos[1].rotatePicker = true;
-  drawUfos(*s);
+  drawRoundUfos(*s);
   const std::uint8_t* plain = ufoSprites().pixels[0];
   const std::uint8_t* picker = ufoSprites().pixels[1];
   // On screen the turned place of a sprite at left L, top T spans x 304 - L .. 319 - L.
@@ -198,7 +199,7 @@ TEST_F(SpriteDrawingTest, AimDotsAndTheirStealthRule) {
   auto s = makeState(2);
   s->weapons = true;
   for (int i = 0; i < aimHistoryLength; ++i) s->ufos[1].aimX[i] = s->ufos[1].aimY[i] = 0;
-  drawUfos(*s);
+  drawRoundUfos(*s);
   EXPECT_EQ(at(60 + 8, 60 + 8), 15) << "12 pixels down-right: 8.485 on each axis";
   EXPECT_EQ(at(200, 120), 15) << "no aim: the dot sits on the centre, over the sprite";
   // A stealthed picker of a turned screen never shows its dot, however fast.
@@ -207,7 +208,7 @@ TEST_F(SpriteDrawingTest, AimDotsAndTheirStealthRule) {
   s->ufos[0].stealthTimer = 5;
   s->ufos[0].dx = 12.0f;
   std::memset(fb(), sentinel, frameBytes);
-  drawUfos(*s);
+  drawRoundUfos(*s);
   EXPECT_EQ(atTurned(68, 68), sentinel);
   EXPECT_EQ(atTurned(200, 120), 15);
   // Not turned: trunc(dx)^2 + trunc(dy)^2 >= 25 always shows it, however large the speed.
@@ -218,7 +219,7 @@ TEST_F(SpriteDrawingTest, AimDotsAndTheirStealthRule) {
     s->ufos[0].dy = dx;
     for (int i = 0; i < 50; ++i) {
       std::memset(fb(), sentinel, frameBytes);
-      drawUfos(*s);
+      drawRoundUfos(*s);
       ASSERT_EQ(at(68, 68), 15);
     }
   }

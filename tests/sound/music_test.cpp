@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "sound/music_player.h"
 #include "base/random.h"
 #include "frontend/music.h"
 #include "platform/files.h"
@@ -67,11 +68,11 @@ TEST_F(MusicSelection, EmptyOrMissingDirectoryPlaysNothing) {
   soundtest::bringUpKit();
   const std::uint32_t seed = randomSeed();
   startMenuMusic();
-  EXPECT_EQ(playingModule(), 0u);
+  EXPECT_EQ(musicPlayer().play, 0u);
   startRoundMusic();
-  EXPECT_EQ(playingModule(), 0u);
+  EXPECT_EQ(musicPlayer().play, 0u);
   EXPECT_EQ(randomSeed(), seed); // no draw without a list
-  setMusicVolume(30);
+  setMusicVolume(musicPlayer(), 30);
   stopRoundMusic();
   stopMenuMusic();
 }
@@ -95,7 +96,7 @@ TEST_F(MusicSelection, NamesTooLongForAnEntryAreLeftOut) {
 // Module n of the list has n + 1 orders, so the one playing tells which was drawn.
 int ordersOfPlayingModule() {
   int orders = 0;
-  while (orders < 10 && soundkit::jumpToPosition(playingModule(), orders)) ++orders;
+  while (orders < 10 && soundkit::jumpToPosition(musicPlayer().play, orders)) ++orders;
   return orders;
 }
 
@@ -106,7 +107,7 @@ TEST_F(MusicSelection, DrawPicksTheModuleAndVolumesFollowTheMusicVolume) {
   for (int i = 0; i < 5; ++i)
     soundtest::writeBytes(std::string("SOUNDS/") + musicList().names[i], soundtest::tinyMod(i + 1));
   soundtest::bringUpKit();
-  musicVolume() = 48;
+  musicPlayer().volume = 48;
   struct Draw {
     bool menu;
     std::uint32_t seed;
@@ -121,15 +122,15 @@ TEST_F(MusicSelection, DrawPicksTheModuleAndVolumesFollowTheMusicVolume) {
     const int expected = d.menu ? list.gameCount + r % list.menuCount : r % list.gameCount;
     if (d.menu) startMenuMusic(); else startRoundMusic();
     EXPECT_EQ(randomSeed(), after); // one draw
-    ASSERT_NE(playingModule(), 0u);
-    EXPECT_EQ(playingModule(), loadedModule());
-    EXPECT_EQ(soundkit::moduleVolume(playingModule()), d.menu ? 24 : 0);
+    ASSERT_NE(musicPlayer().play, 0u);
+    EXPECT_EQ(musicPlayer().play, musicPlayer().module);
+    EXPECT_EQ(soundkit::moduleVolume(musicPlayer().play), d.menu ? 24 : 0);
     EXPECT_EQ(ordersOfPlayingModule(), expected + 1) << d.seed;
-    setMusicVolume(48);
-    EXPECT_EQ(soundkit::moduleVolume(playingModule()), 48);
+    setMusicVolume(musicPlayer(), 48);
+    EXPECT_EQ(soundkit::moduleVolume(musicPlayer().play), 48);
     if (d.menu) stopMenuMusic(); else stopRoundMusic();
-    EXPECT_EQ(playingModule(), 0u);
-    EXPECT_EQ(loadedModule(), 0u);
+    EXPECT_EQ(musicPlayer().play, 0u);
+    EXPECT_EQ(musicPlayer().module, 0u);
   }
 }
 
@@ -139,9 +140,9 @@ TEST_F(MusicSelection, ABrokenModuleIsStartedAllTheSame) {
   soundtest::bringUpKit();
   ASSERT_EQ(musicList().gameCount, 1);
   startRoundMusic();
-  EXPECT_EQ(loadedModule(), 0u);
-  EXPECT_EQ(playingModule(), 0u);
-  setMusicVolume(64);
+  EXPECT_EQ(musicPlayer().module, 0u);
+  EXPECT_EQ(musicPlayer().play, 0u);
+  setMusicVolume(musicPlayer(), 64);
   EXPECT_EQ(soundtest::peak(soundtest::renderStereo16(2048)), 0);
   stopRoundMusic();
 }

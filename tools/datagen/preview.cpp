@@ -8,6 +8,7 @@
 
 #include "art.h"
 #include "assets/graphics.h"
+#include "frontend/screens.h"
 #include "datagen.h"
 #include "palettes.h"
 #include "platform/png_writer.h"

@@ -32,11 +32,13 @@
 #include "arena/status_line.h"
 #include "assets/data_error.h"
 #include "assets/graphics.h"
+#include "frontend/screens.h"
 #include "input/key_table.h"
 #include "levels/level_file.h"
 #include "levels/reachability.h"
 #include "levels/start_tiles.h"
 #include "platform/headless/headless.h"
+#include "arena/ufo_looks.h"
 #include "presentation/arena_drawing.h"
 #include "presentation/text.h"
 
@@ -303,7 +305,7 @@ int main(int argc, char** argv) {
   setupRound(*s, setup);
 
   drawArenaTiles(*s, false);
-  drawUfos(*s);
+  drawRoundUfos(*s);
   drawTeleporters(*s);
   drawStatusLine(*s);
   showBackBuffer(backBuffer());

@@ -39,6 +39,7 @@
 #include "arena/setup_round.h"
 #include "arena/status_line.h"
 #include "assets/graphics.h"
+#include "frontend/screens.h"
 #include "assets/sound_effects.h"
 #include "frontend/match_options.h"
 #include "frontend/program.h"
@@ -49,6 +50,7 @@
 #include "levels/reachability.h"
 #include "levels/start_tiles.h"
 #include "platform/headless/headless.h"
+#include "arena/ufo_looks.h"
 #include "presentation/arena_drawing.h"
 #include "presentation/text.h"
 #include "assets/game_config.h"
@@ -321,7 +323,7 @@ bool prepareRound(RoundState& s, int level, const Mode& mode) {
   placeUfosAtStart(s, tiles, 3);
   drawArenaTiles(s, false);
   setupRound(s, roundSetup(mode));
-  drawUfos(s);
+  drawRoundUfos(s);
   drawTeleporters(s);
   drawClock(s);
   showBackBuffer(backBuffer());
