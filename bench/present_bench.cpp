@@ -42,7 +42,7 @@ BENCHMARK(BM_PresentWobbleCopy);
 
 void BM_PresentWithRasterMarker(benchmark::State& state) {
   Frame f;
-  f.round->showRedThing = true;
+  f.round->setup.showRedThing = true;
   for (auto _ : state) {
     presentRoundFrame(*f.back, *f.round, false, true);
     benchmark::ClobberMemory();

@@ -29,7 +29,7 @@ void blast(UfoState& u) {
 }
 
 int blastVictim(const RoundState& state, int picker) {
-  if (state.numPlayers != 3) return picker == 0 ? 1 : 0;
+  if (state.setup.numPlayers != 3) return picker == 0 ? 1 : 0;
   const bool first = nextRandom() % 2 == 0;
   static constexpr int opponents[3][2] = {{1, 2}, {0, 2}, {0, 1}};
   return opponents[picker][first ? 0 : 1];
@@ -53,11 +53,11 @@ void startSpeed(UfoState& u) {
 void startTurn(RoundState& state, int picker) {
   playEffect(SoundEffect::rotate1);
   // An earlier turn's picker gets its own keys back before the turn changes hands.
-  for (int p = 0; p < state.numPlayers; ++p) {
+  for (int p = 0; p < state.setup.numPlayers; ++p) {
     if (state.ufos[p].rotatePicker) exchangeKeys(state.ufos[p]);
   }
   state.rotateTimer = 700;
-  for (int p = 0; p < state.numPlayers; ++p) state.ufos[p].rotatePicker = false;
+  for (int p = 0; p < state.setup.numPlayers; ++p) state.ufos[p].rotatePicker = false;
   state.ufos[picker].rotatePicker = true;
   exchangeKeys(state.ufos[picker]);
   whiteFlash(state, true);
@@ -135,7 +135,7 @@ void applyBoxEffect(RoundState& state, int picker, int kind) {
 }
 
 void pickUpBoxes(RoundState& state) {
-  for (int p = 0; p < state.numPlayers; ++p) {
+  for (int p = 0; p < state.setup.numPlayers; ++p) {
     const UfoState& u = state.ufos[p];
     for (int i = 0; i < state.boxCount && i < boxSlots; ++i) {
       if (state.boxes[i].kind == 1 && onBox(u, state.boxes[i])) takeBox(state, p, i, 1);
@@ -160,7 +160,7 @@ void spawnBox(RoundState& state) {
   b.kind = 1;
   if (nextRandom() % 100 < 50) b.kind = 2;
   ++state.boxCount;
-  state.boxCountdown = state.lotsOfBoxes ? 70 : 700 + 70 * state.boxCount;
+  state.boxCountdown = state.setup.lotsOfBoxes ? 70 : 700 + 70 * state.boxCount;
   playEffect(SoundEffect::box);
 }
 
@@ -174,7 +174,7 @@ void applyDrunk(RoundState& state, int player) {
 
 void endTurnedScreen(RoundState& state) {
   playEffect(SoundEffect::rotate2);
-  for (int p = 0; p < state.numPlayers; ++p) {
+  for (int p = 0; p < state.setup.numPlayers; ++p) {
     if (state.ufos[p].rotatePicker) exchangeKeys(state.ufos[p]);
     state.ufos[p].rotatePicker = false;
   }

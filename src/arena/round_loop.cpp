@@ -18,7 +18,7 @@
 namespace {
 
 void countDownTimers(RoundState& state) {
-  for (int p = 0; p < state.numPlayers; ++p) {
+  for (int p = 0; p < state.setup.numPlayers; ++p) {
     UfoState& u = state.ufos[p];
     if (u.fireCooldown > 0) --u.fireCooldown;
     if (u.stealthTimer > 0) --u.stealthTimer;
@@ -38,18 +38,18 @@ void drawArenaObjects(RoundState& state) {
 } // namespace
 
 bool roundOver(const RoundState& state) {
-  return keyDown(escapeKey) || state.pauseEndedOnEsc || state.frame >= state.roundMinutes * framesPerMinute;
+  return keyDown(escapeKey) || state.pauseEndedOnEsc || state.frame >= state.setup.roundMinutes * framesPerMinute;
 }
 
 void frameSimulation(RoundState& state) {
-  const int n = state.numPlayers;
+  const int n = state.setup.numPlayers;
   tickBomb(state);
   for (int p = 0; p < n; ++p) {
     state.ufos[p].prevX = state.ufos[p].x;
     state.ufos[p].prevY = state.ufos[p].y;
   }
   applyThrust(state);
-  if (state.weapons) updateAimAndFire(state);
+  if (state.setup.weapons) updateAimAndFire(state);
   checkPause(state);
   countDownTimers(state);
   if (state.rotateTimer == 1) endTurnedScreen(state);
@@ -61,12 +61,12 @@ void frameSimulation(RoundState& state) {
   moveUfos(state);
   useTeleporters(state);
   pickUpBoxes(state);
-  if (state.boxesOn) spawnBox(state);
+  if (state.setup.boxesOn) spawnBox(state);
 }
 
 void frameDrawing(RoundState& state) {
   drawArenaObjects(state);
-  for (int p = 0; p < state.numPlayers; ++p) {
+  for (int p = 0; p < state.setup.numPlayers; ++p) {
     state.ufos[p].nextX = state.ufos[p].x + state.ufos[p].dx;
     state.ufos[p].nextY = state.ufos[p].y + state.ufos[p].dy;
   }
@@ -74,14 +74,14 @@ void frameDrawing(RoundState& state) {
 
 void framePresentation(RoundState& state) {
   // Without the retrace wait nothing else would hand the window its events (keys, close).
-  if (state.hurry && state.frame % 8 == 0) platform::pumpEvents();
-  presentRoundFrame(backBuffer(), state, !state.hurry, true);
+  if (state.setup.hurry && state.frame % 8 == 0) platform::pumpEvents();
+  presentRoundFrame(backBuffer(), state, !state.setup.hurry, true);
   ++state.frame;
 }
 
 void presentRoundFrame(const FrameBuffer& back, RoundState& state, bool waitForRetrace, bool advanceWobble) {
   const bool wobbling = state.wobbleTimer != 0;
-  presentFrame(back, state.showRedThing, wobbling, state.wobblePhase, waitForRetrace);
+  presentFrame(back, state.setup.showRedThing, wobbling, state.wobblePhase, waitForRetrace);
   if (wobbling && advanceWobble) ++state.wobblePhase;
 }
 

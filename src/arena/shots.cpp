@@ -91,7 +91,7 @@ void updateShot(RoundState& state, Shot& s, bool turned) {
   s.nextX = s.x + s.dx;
   s.nextY = s.y + s.dy;
   // Tested also for a shot that ended above in this frame.
-  for (int p = 0; p < state.numPlayers; ++p) {
+  for (int p = 0; p < state.setup.numPlayers; ++p) {
     UfoState& u = state.ufos[p];
     if (u.nextX - 8.0f <= s.nextX && s.nextX < u.nextX + 8.0f && u.nextY - 4.0f <= s.nextY && s.nextY < u.nextY + 4.0f) {
       u.dx += s.dx;
@@ -132,7 +132,7 @@ bool fire(RoundState& state, int player) {
 }
 
 void updateAimAndFire(RoundState& state) {
-  for (int p = 0; p < state.numPlayers; ++p) {
+  for (int p = 0; p < state.setup.numPlayers; ++p) {
     UfoState& u = state.ufos[p];
     recordAim(u);
     if (!keyDown(u.keys[4])) {
@@ -140,8 +140,8 @@ void updateAimAndFire(RoundState& state) {
     } else if (!u.fireLatch && u.fireCooldown == 0) {
       fire(state, p);
       // Set after every attempt, also when no slot was free.
-      if (!state.machinegun) u.fireLatch = true;
-      u.fireCooldown = state.machinegun ? 8 : 31;
+      if (!state.setup.machinegun) u.fireLatch = true;
+      u.fireCooldown = state.setup.machinegun ? 8 : 31;
     }
   }
 }

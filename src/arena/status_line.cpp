@@ -29,7 +29,7 @@ void repaintStatusLine() {
 void statisticsOrder(const RoundState& state, int order[maxPlayers]) {
   for (int p = 0; p < maxPlayers; ++p) order[p] = p;
   // Insertion sort keeps equal held times in player order.
-  for (int i = 1; i < state.numPlayers; ++i) {
+  for (int i = 1; i < state.setup.numPlayers; ++i) {
     for (int j = i; j > 0 && state.ufos[order[j]].heldFrames < state.ufos[order[j - 1]].heldFrames; --j) {
       const int t = order[j];
       order[j] = order[j - 1];
@@ -46,7 +46,7 @@ void drawStatistics(const RoundState& state) {
   FrameBuffer& fb = backBuffer();
   int order[maxPlayers];
   statisticsOrder(state, order);
-  const int n = state.numPlayers;
+  const int n = state.setup.numPlayers;
   for (int i = 0; i < n; ++i) {
     const int p = order[i];
     const int x = 9 + 30 * i;
@@ -60,7 +60,7 @@ void drawStatistics(const RoundState& state) {
 }
 
 ClockReading clockReading(const RoundState& state) {
-  const std::int32_t remaining = state.roundMinutes * framesPerMinute - state.frame;
+  const std::int32_t remaining = state.setup.roundMinutes * framesPerMinute - state.frame;
   ClockReading c{};
   c.minutes = remaining / framesPerMinute;
   c.seconds = (remaining / framesPerSecond) % 60;
@@ -86,6 +86,6 @@ void drawClock(const RoundState& state) {
 
 void drawStatusLine(const RoundState& state) {
   repaintStatusLine();
-  if (state.statistics) drawStatistics(state);
+  if (state.setup.statistics) drawStatistics(state);
   drawClock(state);
 }

@@ -69,13 +69,13 @@ void animateTeleporters(RoundState& state) {
 
 void useTeleporters(RoundState& state) {
   const std::int32_t n = usedTeleporters(state);
-  for (int p = 0; p < state.numPlayers; ++p) {
+  for (int p = 0; p < state.setup.numPlayers; ++p) {
     UfoState& u = state.ufos[p];
     for (int i = 0; i < n && u.teleportCooldown == 0; ++i) {
       if (onTile(u, state.teleporters[i].col, state.teleporters[i].row)) teleport(state, p, i);
     }
   }
-  for (int p = 0; p < state.numPlayers; ++p) {
+  for (int p = 0; p < state.setup.numPlayers; ++p) {
     if (state.ufos[p].teleportCooldown > 0) --state.ufos[p].teleportCooldown;
   }
 }

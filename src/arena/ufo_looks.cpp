@@ -6,7 +6,7 @@
 void ufoLooks(const RoundState& state, UfoLook looks[maxPlayers]) {
   for (int p = 0; p < maxPlayers; ++p) {
     looks[p] = UfoLook{0, 0, 0};
-    if (p >= state.numPlayers) continue;
+    if (p >= state.setup.numPlayers) continue;
     const AimPoint a = aimPoint(state, p);
     looks[p] = UfoLook{bombSprite(state, p + 1), a.x, a.y};
   }

@@ -68,6 +68,17 @@ struct BoxSpots {
   std::int32_t count;
 };
 
+// What the match (or a tool) chooses for a round: the options and the keys.
+struct RoundSetup {
+  std::uint8_t numPlayers; // 2 or 3
+  bool weapons;
+  bool boxesOn;
+  std::int32_t roundMinutes;
+  bool hurry, machinegun, showRedThing, lotsOfBoxes, statistics;
+  // Per player, already unpacked into round order: left, right, up, down, fire.
+  std::uint8_t keys[maxPlayers][5];
+};
+
 struct RoundState {
   TileMap map;
   UfoState ufos[maxPlayers];
@@ -77,12 +88,8 @@ struct RoundState {
   TeleportTargets teleportTargets;
   BoxSpots boxSpots;
 
+  RoundSetup setup; // numPlayers always 2 or 3 here
   std::int32_t frame;
-  std::uint8_t numPlayers;
-  bool weapons;
-  bool boxesOn;
-  std::int32_t roundMinutes;
-  bool hurry, machinegun, showRedThing, lotsOfBoxes, statistics;
   std::uint8_t bombState; // 1..3 carried by player 1..3; 4..6 on its way to player 1..3
   std::int32_t bombCountdown;
   bool bombPassed;

@@ -3,25 +3,23 @@
 #include <cstring>
 
 #include "arena/explosion.h"
-#include "base/random.h"
+#include "arena/round_builder.h"
 #include "arena/round_loop.h"
-#include "base/round_state.h"
-#include "arena/setup_round.h"
 #include "arena/status_line.h"
+#include "arena/ufo_looks.h"
 #include "assets/graphics.h"
+#include "base/random.h"
+#include "base/round_state.h"
 #include "frontend/fatal_exit.h"
 #include "frontend/hidden_options.h"
 #include "frontend/match_options.h"
 #include "frontend/music.h"
-#include "sound/music_player.h"
 #include "frontend/program_state.h"
 #include "input/key_table.h"
-#include "levels/level_file.h"
-#include "levels/reachability.h"
-#include "levels/start_tiles.h"
-#include "arena/ufo_looks.h"
 #include "presentation/arena_drawing.h"
+#include "presentation/frame_buffer.h"
 #include "presentation/text.h"
+#include "sound/music_player.h"
 
 namespace {
 
@@ -49,24 +47,13 @@ RoundSetup roundSetupFromOptions(const MatchOptions& options, const HiddenOption
 }
 
 // The round before anything is shown: the state holds the level, the UFOs at their start
-// tiles and every initial value.
+// tiles and every initial value; the tiles are drawn.
 void prepareRound(RoundState& state, const MatchState& match, const MatchOptions& options) {
-  int players = options.playerCount;
-  drawFirstBombTarget(state, players);
-  std::memset(state.teleporters, 0, sizeof state.teleporters);
-  state.teleporterCount = 0;
-  state.pairedCount = 0;
-  std::int32_t level = chooseRoundLevel(levelList(), match.playlist, match.roundIndex, match.randomLevels,
-                                        match.tieRound);
-  loadLevel(levelList(), level, state);
-  buildReachLists(state);
-  state.teleporterTick = 0;
-  StartTiles tiles{};
-  StartResult result = findStartTiles(state, players, tiles);
+  const RoundLevel level =
+      matchRoundLevel(levelList(), match.playlist, match.roundIndex, match.randomLevels, match.tieRound);
+  const StartResult result = buildRound(level, roundSetupFromOptions(options, hiddenOptions()), state);
   if (result != StartResult::ok) throw FatalExit{startFailureMessage(result), 0};
-  placeUfosAtStart(state, tiles, players);
   drawArenaTiles(state, false);
-  setupRound(state, roundSetupFromOptions(options, hiddenOptions()));
 }
 
 // The objects over the arena, then the fade in from black
@@ -74,7 +61,7 @@ void prepareRound(RoundState& state, const MatchState& match, const MatchOptions
 void showArena(RoundState& state, int players) {
   drawRoundUfos(state);
   drawTeleporters(state);
-  if (state.statistics)
+  if (state.setup.statistics)
     for (int p = 0; p < players; ++p) drawText(backBuffer(), 9 + 30 * p, 1, "H:", labelColours[p]);
   drawClock(state);
   showBackBuffer(backBuffer());

@@ -62,7 +62,7 @@ void repairAroundUfos(const RoundState& state) {
   FrameBuffer& fb = backBuffer();
   const TileSet& tiles = tileSet();
   const bool turned = isTurned(state);
-  for (int p = 0; p < state.numPlayers; ++p) {
+  for (int p = 0; p < state.setup.numPlayers; ++p) {
     const int col0 = blockStart(tileOf(state.ufos[p].prevX), mapColumns - 1);
     const int row0 = blockStart(tileOf(state.ufos[p].prevY), mapRows - 1);
     for (int row = row0; row < row0 + 5; ++row) {
@@ -74,7 +74,7 @@ void repairAroundUfos(const RoundState& state) {
 void drawUfos(const RoundState& state, const UfoLook looks[maxPlayers]) {
   FrameBuffer& fb = backBuffer();
   const bool turned = isTurned(state);
-  const int n = state.numPlayers;
+  const int n = state.setup.numPlayers;
   SpriteDraw sprites[maxPlayers];
   for (int p = 0; p < n; ++p) {
     const UfoState& u = state.ufos[p];
@@ -102,6 +102,6 @@ void drawUfos(const RoundState& state, const UfoLook looks[maxPlayers]) {
       for (int l = 0; l < 128; ++l) drawSpritePixel(fb, upright, l, true, true);
     }
   }
-  if (!state.weapons) return;
+  if (!state.setup.weapons) return;
   for (int p = 0; p < n; ++p) drawAimDot(fb, state, looks[p], p, turned);
 }

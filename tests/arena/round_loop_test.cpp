@@ -91,7 +91,7 @@ TEST_F(RoundLoopTest, StatisticsOrderAndShares) {
                {2, {9, 3, 0}, {1, 0, 2}}, {3, {7, 7, 7}, {0, 1, 2}}};
   auto s = makeRound(3);
   for (const auto& c : cases) {
-    s->numPlayers = static_cast<std::uint8_t>(c.players);
+    s->setup.numPlayers = static_cast<std::uint8_t>(c.players);
     for (int p = 0; p < 3; ++p) s->ufos[p].heldFrames = c.held[p];
     int order[3];
     statisticsOrder(*s, order);

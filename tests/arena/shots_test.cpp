@@ -65,7 +65,7 @@ TEST_F(ShotTest, FireLatchAndCooldown) {
   for (const LatchCase& c : cases) {
     SCOPED_TRACE(c.name);
     auto round = makeRound(2);
-    round->machinegun = c.machinegun;
+    round->setup.machinegun = c.machinegun;
     round->ufos[0].fireCooldown = 0;
     hold(0, fireKey);
     const int mark = effectStartCount();
@@ -102,7 +102,7 @@ TEST_F(ShotTest, ReleaseAndPressAgainFiresOnlyAfterTheCooldown) {
 TEST_F(ShotTest, AllSlotsLiveGivesNoShotButStillTheCooldown) {
   for (bool machinegun : {false, true}) {
     auto round = makeRound(2);
-    round->machinegun = machinegun;
+    round->setup.machinegun = machinegun;
     for (Shot& shot : round->shots) {
       shot.kind = 1;
       shot.life = 100;

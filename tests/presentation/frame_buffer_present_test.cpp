@@ -37,8 +37,8 @@ TEST_P(RasterMarker, EntryZeroAroundTheWait) {
   headless::setDacWriteLogging(true);
   auto back = std::make_unique<FrameBuffer>();
   auto round = std::make_unique<RoundState>();
-  round->showRedThing = c.showRedThing;
-  round->hurry = !c.waitForRetrace;
+  round->setup.showRedThing = c.showRedThing;
+  round->setup.hurry = !c.waitForRetrace;
   presentRoundFrame(*back, *round, c.waitForRetrace, true);
   const auto& log = headless::dacWriteLog();
   ASSERT_EQ(log.size(), c.writes.size()) << c.what;

@@ -32,7 +32,7 @@ void fillGraphics() {
 std::unique_ptr<RoundState> makeState(int players) {
   auto s = std::make_unique<RoundState>();
   std::memset(s.get(), 0, sizeof(RoundState));
-  s->numPlayers = static_cast<std::uint8_t>(players);
+  s->setup.numPlayers = static_cast<std::uint8_t>(players);
   for (int i = 0; i < mapRows * mapColumns; ++i) s->map.tiles[i] = static_cast<std::uint8_t>(i % 7);
   const float spots[3][2] = {{60.0f, 60.0f}, {200.0f, 120.0f}, {100.0f, 160.0f}};
   for (int p = 0; p < 3; ++p) {
@@ -128,7 +128,7 @@ TEST_F(SpriteDrawingTest, LeftEdgeTruncatesTowardZeroAndNothingWrapsOrLeavesTheF
   for (const auto& o : outside) {
     s->ufos[0].x = o[0];
     s->ufos[0].y = o[1];
-    s->weapons = true;
+    s->setup.weapons = true;
     drawRoundUfos(*s);
     s->rotateTimer = 3;
     drawRoundUfos(*s);
@@ -165,7 +165,7 @@ TEST_F(SpriteDrawingTest, StealthShowsPixelsWithTheChanceOfTheSpeed) {
 TEST_F(SpriteDrawingTest, StealthDrawsOneRandomPerPixelPositionAndOneForTheDot) {
   for (bool weapons : {false, true}) {
     auto s = makeState(3);
-    s->weapons = weapons;
+    s->setup.weapons = weapons;
     s->ufos[1].stealthTimer = 1;
     const std::uint32_t seed = randomSeed();
     drawRoundUfos(*s);
@@ -197,7 +197,7 @@ TEST_F(SpriteDrawingTest, TurnedViewShowsThePickerUprightAndTheOthersUpsideDown)
 
 TEST_F(SpriteDrawingTest, AimDotsAndTheirStealthRule) {
   auto s = makeState(2);
-  s->weapons = true;
+  s->setup.weapons = true;
   for (int i = 0; i < aimHistoryLength; ++i) s->ufos[1].aimX[i] = s->ufos[1].aimY[i] = 0;
   drawRoundUfos(*s);
   EXPECT_EQ(at(60 + 8, 60 + 8), 15) << "12 pixels down-right: 8.485 on each axis";

@@ -27,6 +27,7 @@
 #include "arena/boxes.h"
 #include "arena/explosion.h"
 #include "base/random.h"
+#include "arena/round_builder.h"
 #include "arena/round_loop.h"
 #include "arena/setup_round.h"
 #include "arena/status_line.h"
@@ -221,20 +222,13 @@ void loadGraphics(const Options& o) {
   }
 }
 
-void buildArena(const Options& o, RoundState& s) {
-  if (!o.level.empty()) {
-    std::ifstream in(o.level, std::ios::binary);
-    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    auto level = std::make_unique<LevelData>();
-    if (!parseLevel(bytes.data(), bytes.size(), *level)) usage("cannot read the level");
-    applyLevel(*level, s);
-  } else {
-    writeBorder(s.map);
-  }
-  buildReachLists(s);
-  StartTiles starts{};
-  if (findStartTiles(s, o.players, starts) != StartResult::ok) usage("no room for the UFOs in this level");
-  placeUfosAtStart(s, starts, o.players);
+// The level file's bytes (empty without --level); a file too short to be a level is refused.
+std::vector<std::uint8_t> readLevelBytes(const Options& o) {
+  if (o.level.empty()) return {};
+  std::ifstream in(o.level, std::ios::binary);
+  std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  if (bytes.size() < levelMinimumSize) usage("cannot read the level");
+  return bytes;
 }
 
 bool wanted(const Options& o, int frame) {
@@ -287,10 +281,7 @@ int main(int argc, char** argv) {
   loadGraphics(o);
   setPalette(currentPalette());
 
-  auto s = std::make_unique<RoundState>();
-  std::memset(s.get(), 0, sizeof(RoundState));
-  drawFirstBombTarget(*s, o.players);
-  buildArena(o, *s);
+  const std::vector<std::uint8_t> levelBytes = readLevelBytes(o);
   RoundSetup setup{};
   setup.numPlayers = static_cast<std::uint8_t>(o.players);
   setup.weapons = o.weapons;
@@ -302,7 +293,9 @@ int main(int argc, char** argv) {
   setup.lotsOfBoxes = o.lotsOfBoxes;
   setup.statistics = o.statistics;
   std::memcpy(setup.keys, playerKeys, sizeof playerKeys);
-  setupRound(*s, setup);
+  auto s = std::make_unique<RoundState>();
+  const RoundLevel level = levelBytes.empty() ? emptyArena() : levelFileBytes(levelBytes.data(), levelBytes.size());
+  if (buildRound(level, setup, *s) != StartResult::ok) usage("no room for the UFOs in this level");
 
   drawArenaTiles(*s, false);
   drawRoundUfos(*s);

@@ -34,6 +34,7 @@
 #include "arena/bomb.h"
 #include "arena/explosion.h"
 #include "base/random.h"
+#include "arena/round_builder.h"
 #include "arena/round_loop.h"
 #include "base/round_state.h"
 #include "arena/setup_round.h"
@@ -259,7 +260,7 @@ struct Broken {
 
 // The rules that hold after every frame of a round.
 bool invariantsHold(const RoundState& s, std::string& what) {
-  const int n = s.numPlayers;
+  const int n = s.setup.numPlayers;
   if (!((s.bombState >= 1 && s.bombState <= n) || (s.bombState >= 4 && s.bombState <= n + 3))) {
     what = "bombState " + std::to_string(s.bombState);
     return false;
@@ -312,17 +313,10 @@ RoundSetup roundSetup(const Mode& mode) {
   return setup;
 }
 
-// Set up as the match does it; false when the level has no room for three.
+// Built as the match builds it; false when the level has no room for three.
 bool prepareRound(RoundState& s, int level, const Mode& mode) {
-  std::memset(&s, 0, sizeof s);
-  drawFirstBombTarget(s, 3);
-  loadLevel(levelList(), level, s);
-  buildReachLists(s);
-  StartTiles tiles{};
-  if (findStartTiles(s, 3, tiles) != StartResult::ok) return false;
-  placeUfosAtStart(s, tiles, 3);
+  if (buildRound(listedLevel(levelList(), level), roundSetup(mode), s) != StartResult::ok) return false;
   drawArenaTiles(s, false);
-  setupRound(s, roundSetup(mode));
   drawRoundUfos(s);
   drawTeleporters(s);
   drawClock(s);
