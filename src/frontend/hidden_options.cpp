@@ -15,11 +15,6 @@ bool sameWord(const char* argument, const char* word) {
 
 } // namespace
 
-HiddenOptions& hiddenOptions() {
-  static HiddenOptions options{};
-  return options;
-}
-
 HiddenOptions parseHiddenOptions(int argc, const char* const* argv) {
   HiddenOptions options{};
   struct Word {

@@ -14,7 +14,7 @@
 #include "frontend/hidden_options.h"
 #include "frontend/match_options.h"
 #include "frontend/music.h"
-#include "frontend/program_state.h"
+#include "frontend/game.h"
 #include "input/key_table.h"
 #include "presentation/arena_drawing.h"
 #include "presentation/frame_buffer.h"
@@ -25,12 +25,7 @@ namespace {
 
 const int labelColours[3] = {36, 100, 146};
 
-RoundState& matchRound() {
-  static RoundState state;
-  return state;
-}
-
-RoundSetup roundSetupFromOptions(const MatchOptions& options, const HiddenOptions& hidden) {
+RoundSetup roundSetupFromOptions(const MatchOptions& options, const HiddenOptions& hidden, const GameConfig& config) {
   RoundSetup setup{};
   setup.numPlayers = static_cast<std::uint8_t>(options.playerCount);
   setup.weapons = options.weaponsOn;
@@ -42,16 +37,18 @@ RoundSetup roundSetupFromOptions(const MatchOptions& options, const HiddenOption
   setup.lotsOfBoxes = hidden.lotsofbox;
   setup.statistics = hidden.statistics;
   // Unpacked afresh every round, which undoes an exchange by a turned screen.
-  for (int p = 0; p < maxPlayers; ++p) unpackPlayerKeys(configRecord(), p, setup.keys[p]);
+  for (int p = 0; p < maxPlayers; ++p) unpackPlayerKeys(config, p, setup.keys[p]);
   return setup;
 }
 
 // The round before anything is shown: the state holds the level, the UFOs at their start
 // tiles and every initial value; the tiles are drawn.
-void prepareRound(RoundState& state, const MatchState& match, const MatchOptions& options) {
+void prepareRound(Game& game) {
+  const MatchState& match = game.match;
+  RoundState& state = game.round;
   const RoundLevel level =
-      matchRoundLevel(levelList(), match.playlist, match.roundIndex, match.randomLevels, match.tieRound);
-  const StartResult result = buildRound(level, roundSetupFromOptions(options, hiddenOptions()), state);
+      matchRoundLevel(game.levels, match.playlist, match.roundIndex, match.randomLevels, match.tieRound);
+  const StartResult result = buildRound(level, roundSetupFromOptions(game.options, game.hidden, game.config), state);
   if (result != StartResult::ok) throw FatalExit{startFailureMessage(result), 0};
   drawArenaTiles(state, false);
 }
@@ -72,11 +69,13 @@ void showArena(RoundState& state, int players) {
   }
 }
 
-void playOneRound(MatchState& match, const MatchOptions& options) {
-  RoundState& state = matchRound();
-  prepareRound(state, match, options);
+void playOneRound(Game& game) {
+  MatchState& match = game.match;
+  const MatchOptions& options = game.options;
+  RoundState& state = game.round;
+  prepareRound(game);
   installKeyboard();
-  startRoundMusic();
+  startRoundMusic(game.music);
   keyTable().down[escapeKey].store(0);
   showArena(state, options.playerCount);
   runRound(state);
@@ -91,17 +90,17 @@ void playOneRound(MatchState& match, const MatchOptions& options) {
 
 } // namespace
 
-void playMatch() {
-  MatchOptions& options = matchOptions();
-  static MatchState match;
+void playMatch(Game& game) {
+  const MatchOptions& options = game.options;
+  MatchState& match = game.match;
   match = MatchState{};
-  buildPlaylist(levelList(), match.playlist);
+  buildPlaylist(game.levels, match.playlist);
   match.randomLevels = match.playlist.count == 0;
   match.roundCount = match.randomLevels ? 1 : match.playlist.count;
   match.roundIndex = 0;
 
   while (match.roundIndex < match.roundCount) {
-    playOneRound(match, options);
+    playOneRound(game);
     match.roundIndex += 1;
   }
   if (match.aborted || match.tieRound) return;

@@ -15,13 +15,6 @@ struct MatchOptions {
   std::int32_t roundMinutes;
 };
 
-// The program's one set of options.
-MatchOptions& matchOptions();
-
-// The whole record as read at start-up; bytes the game does not change go
-// back exactly as they were.
-GameConfig& configRecord();
-
 // Takes the match options from the record. A player count other than 2 or 3
 // becomes 2, so every per-player loop and table stays within three players;
 // names are cut to 10 characters when their field has no zero byte; the round

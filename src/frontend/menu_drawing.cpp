@@ -5,7 +5,6 @@
 #include "assets/graphics.h"
 #include "presentation/frame_buffer.h"
 #include "frontend/menu_parts.h"
-#include "frontend/program_state.h"
 #include "levels/level_preview.h"
 #include "presentation/text.h"
 
@@ -83,8 +82,7 @@ void drawRoundMinutes(std::int32_t minutes) {
   drawNumberOutlined(backBuffer(), 68, 97, minutes, plainColour, plainOutline);
 }
 
-void drawListRows(const MenuState& menu) {
-  const LevelList& list = levelList();
+void drawListRows(const MenuState& menu, const LevelList& list) {
   for (int row = 0; row < visibleListRows; ++row) {
     std::int32_t i = menu.top + row;
     if (i < 0 || i >= list.count) continue;
@@ -94,15 +92,15 @@ void drawListRows(const MenuState& menu) {
   }
 }
 
-void drawListAndArrows(const MenuState& menu) {
-  drawListRows(menu);
+void drawListAndArrows(const MenuState& menu, const LevelList& list) {
+  drawListRows(menu, list);
   drawArrow(300, 56, menu.top < 1 ? 0 : 1);
-  drawArrow(300, 180, menu.top >= levelList().count - visibleListRows ? 2 : 3);
+  drawArrow(300, 180, menu.top >= list.count - visibleListRows ? 2 : 3);
 }
 
-void showLevelPreview(const MenuState& menu, std::int32_t index) {
-  static LevelPreview preview;
-  loadLevel(levelList(), index, preview);
+void showLevelPreview(const MenuState& menu, const LevelList& list, std::int32_t index) {
+  static LevelPreview preview; // off the stack; nothing is kept from one call to the next
+  loadLevel(list, index, preview);
   FrameBuffer& fb = backBuffer();
   for (int r = 0; r < mapRows; ++r)
     std::memcpy(fb.pixels + (56 + r) * frameWidth + 203, preview.miniature + r * mapColumns, mapColumns);

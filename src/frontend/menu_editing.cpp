@@ -15,9 +15,6 @@ constexpr std::uint8_t enterCode = 13;
 constexpr std::uint8_t escCode = 27;
 constexpr std::uint8_t backspaceCode = 8;
 
-// The round length's text survives from one edit to the next.
-char minutesText[3];
-
 void present() {
   waitRetrace();
   showBackBuffer(backBuffer());
@@ -45,10 +42,8 @@ std::int32_t leadingNumber(const char* text) {
 
 } // namespace
 
-void resetMenuMemory() { minutesText[0] = '\0'; }
-
-void editPlayerName(const MenuState& menu, int player) {
-  char* name = matchOptions().playerNames[player];
+void editPlayerName(const MenuState& menu, MatchOptions& options, int player) {
+  char* name = options.playerNames[player];
   namePatch(menu, player);
   int position = 0;
   for (;;) {
@@ -74,7 +69,8 @@ void editPlayerName(const MenuState& menu, int player) {
   drawPlayerName(player, name);
 }
 
-void editRoundMinutes(const MenuState& menu) {
+void editRoundMinutes(MenuState& menu, MatchOptions& options) {
+  char* minutesText = menu.minutesText;
   minutesPatch(menu);
   int position = 0;
   for (;;) {
@@ -96,7 +92,7 @@ void editRoundMinutes(const MenuState& menu) {
   }
   present();
   std::int32_t minutes = leadingNumber(minutesText);
-  if (minutes != 0) matchOptions().roundMinutes = minutes;
+  if (minutes != 0) options.roundMinutes = minutes;
   minutesPatch(menu);
-  drawRoundMinutes(matchOptions().roundMinutes);
+  drawRoundMinutes(options.roundMinutes);
 }

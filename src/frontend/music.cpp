@@ -9,7 +9,6 @@
 
 namespace {
 
-MusicList list{};
 
 constexpr const char* roundMasks[3] = {"SOUNDS\\*.MOD", "SOUNDS\\*.S3M", "SOUNDS\\*.XM"};
 constexpr const char* menuMasks[3] = {"SOUNDS\\MENU*.MOD", "SOUNDS\\MENU*.S3M", "SOUNDS\\MENU*.XM"};
@@ -27,7 +26,7 @@ bool isMenuName(const std::string& name) {
 
 // Appends the names a mask finds; a name that does not fit an entry (longer than
 // a DOS 8.3 name) could not be opened from the list and is left out.
-int appendNames(const char* mask, bool keepMenuNames, int count) {
+int appendNames(MusicList& list, const char* mask, bool keepMenuNames, int count) {
   for (const std::string& name : platform::findFiles(mask)) {
     if (count >= musicListSize) break;
     if (name.empty() || name.size() > 12) continue;
@@ -38,7 +37,7 @@ int appendNames(const char* mask, bool keepMenuNames, int count) {
   return count;
 }
 
-void startFrom(int first, int count, int startVolume) {
+void startFrom(const MusicList& list, int first, int count, int startVolume) {
   MusicPlayer& player = musicPlayer();
   if (player.module != 0) stopMusic(player); // before the draw, as the choice always was
   const int r = nextRandom();
@@ -48,30 +47,28 @@ void startFrom(int first, int count, int startVolume) {
 
 } // namespace
 
-MusicList& musicList() { return list; }
-
-void buildMusicList() {
+void buildMusicList(MusicList& list) {
   list = MusicList{};
   int count = 0;
-  for (const char* mask : roundMasks) count = appendNames(mask, false, count);
+  for (const char* mask : roundMasks) count = appendNames(list, mask, false, count);
   list.gameCount = count;
-  for (const char* mask : menuMasks) count = appendNames(mask, true, count);
+  for (const char* mask : menuMasks) count = appendNames(list, mask, true, count);
   list.menuCount = count - list.gameCount;
 }
 
-void startMenuMusic() {
-  if (list.menuCount >= 1) startFrom(list.gameCount, list.menuCount, musicPlayer().volume / 2);
+void startMenuMusic(const MusicList& list) {
+  if (list.menuCount >= 1) startFrom(list, list.gameCount, list.menuCount, musicPlayer().volume / 2);
 }
 
-void stopMenuMusic() {
+void stopMenuMusic(const MusicList& list) {
   if (list.menuCount >= 1) stopMusic(musicPlayer());
 }
 
-void startRoundMusic() {
-  if (list.gameCount >= 1) startFrom(0, list.gameCount, 0);
+void startRoundMusic(const MusicList& list) {
+  if (list.gameCount >= 1) startFrom(list, 0, list.gameCount, 0);
 }
 
-void stopRoundMusic() {
+void stopRoundMusic(const MusicList& list) {
   if (list.gameCount >= 1) stopMusic(musicPlayer());
 }
 

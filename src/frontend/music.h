@@ -11,10 +11,8 @@ struct MusicList {
   int menuCount;
 };
 
-MusicList& musicList();
-
-void buildMusicList();
-void startMenuMusic();
-void stopMenuMusic();
-void startRoundMusic();
-void stopRoundMusic();
+void buildMusicList(MusicList& list);
+void startMenuMusic(const MusicList& list);
+void stopMenuMusic(const MusicList& list);
+void startRoundMusic(const MusicList& list);
+void stopRoundMusic(const MusicList& list);

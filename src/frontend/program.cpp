@@ -20,7 +20,7 @@
 #include "frontend/match_options.h"
 #include "frontend/music.h"
 #include "sound/music_player.h"
-#include "frontend/program_state.h"
+#include "frontend/game.h"
 #include "input/key_table.h"
 #include "input/mouse.h"
 #include "platform/clock.h"
@@ -70,8 +70,9 @@ void loadEverything(Progress& progress) {
 }
 
 // The record just read: the options and volumes in use (the keys stay in it).
-void takeConfiguration(const GameConfig& config) {
-  takeMatchOptions(config, matchOptions());
+void takeConfiguration(Game& game) {
+  const GameConfig& config = game.config;
+  takeMatchOptions(config, game.options);
   musicPlayer().volume = clampedVolume(config.bytes[cfgMusicVolume]);
   setEffectVolume(clampedVolume(config.bytes[cfgSoundVolume]));
 }
@@ -88,26 +89,26 @@ void leaveLoadingScreen() {
   }
 }
 
-void programLoop() {
-  while (runMainMenu() == MenuResult::start) playMatch();
+void programLoop(Game& game) {
+  while (runMainMenu(game) == MenuResult::start) playMatch(game);
 }
 
 // A module left playing when the window was closed mid-menu or mid-round.
 // Only one module plays at a time; whichever list it came from, stopping it
 // through that list also forgets its handles.
-void stopAnyMusic() {
-  if (musicPlayer().module != 0) stopMenuMusic();
-  if (musicPlayer().module != 0) stopRoundMusic();
+void stopAnyMusic(const MusicList& music) {
+  if (musicPlayer().module != 0) stopMenuMusic(music);
+  if (musicPlayer().module != 0) stopRoundMusic(music);
 }
 
-int shutdown(const Progress& progress) {
+int shutdown(Game& game, const Progress& progress) {
   if (progress.soundStarted) freeSoundEffects();
   platform::setGraphicsMode();
   std::memset(backBuffer().pixels, 0, frameBytes);
   platform::setTextMode();
   if (progress.configLoaded) {
-    putMatchOptions(matchOptions(), configRecord());
-    writeBackGameConfig(configRecord());
+    putMatchOptions(game.options, game.config);
+    writeBackGameConfig(game.config);
   }
   platform::printText(creditsText());
   return 0;
@@ -121,44 +122,37 @@ int fatalExit(const Progress& progress, const char* message, int code) {
   return code;
 }
 
-// A fresh start for the program-wide state, so that a second run in the same
-// process begins like the first.
-void resetProgram() {
-  matchOptions() = MatchOptions{};
-  configRecord() = GameConfig{};
-  hiddenOptions() = HiddenOptions{};
-  levelList().count = 0;
-  resetMenuMemory();
-}
-
-int runStages(Progress& progress, int argc, const char* const* argv) {
+int runStages(Game& game, Progress& progress, int argc, const char* const* argv) {
   if (resetMouse() == 0) {
     platform::setTextMode();
     platform::printText("\nERROR: Mouse-driver needed.\n");
     return 0;
   }
   loadEverything(progress);
-  if (!readGameConfigForGame(configRecord()))
+  if (!readGameConfigForGame(game.config))
     return fatalExit(progress, "ZORBLATT.CFG not found - Run SETUP.EXE", 1);
   progress.configLoaded = true;
-  takeConfiguration(configRecord());
-  platform::setGamepadKeys(configRecord().bytes + cfgKeys); // pads play as these keys
-  buildLevelList(levelList());
-  buildMusicList();
-  hiddenOptions() = parseHiddenOptions(argc, argv);
+  takeConfiguration(game);
+  platform::setGamepadKeys(game.config.bytes + cfgKeys); // pads play as these keys
+  buildLevelList(game.levels);
+  buildMusicList(game.music);
+  game.hidden = parseHiddenOptions(argc, argv);
   pauseBuffer(); // the saved frame of a paused round, created here
   leaveLoadingScreen();
-  programLoop();
-  return shutdown(progress);
+  programLoop(game);
+  return shutdown(game, progress);
 }
 
 } // namespace
 
-int runZorblatt(int argc, const char* const* argv) {
-  resetProgram();
+void resetGame(Game& game) { game = Game{}; }
+
+int runZorblatt(Game& game, int argc, const char* const* argv) {
+  // A second run in the same process begins like the first.
+  resetGame(game);
   Progress progress{};
   try {
-    return runStages(progress, argc, argv);
+    return runStages(game, progress, argc, argv);
   } catch (const FatalExit& fatal) {
     // A level without room: the configuration is not written.
     return fatalExit(progress, fatal.message, fatal.exitCode);
@@ -168,7 +162,7 @@ int runZorblatt(int argc, const char* const* argv) {
   } catch (const platform::QuitRequest&) {
     // Closing the window is leaving the game.
     restoreKeyboard();
-    if (progress.soundStarted) stopAnyMusic();
-    return shutdown(progress);
+    if (progress.soundStarted) stopAnyMusic(game.music);
+    return shutdown(game, progress);
   }
 }

@@ -12,7 +12,7 @@
 #include "frontend/program.h"
 #include "frontend/program_runner.h"
 #include "base/random.h"
-#include "frontend/program_state.h"
+#include "frontend/game.h"
 #include "levels/level_list.h"
 #include "platform/display.h"
 
@@ -337,15 +337,15 @@ TEST_F(TableDrawing, TheRoundsFirstDrawSendsTheBomb) {
   int targetsSeen[3] = {0, 0, 0};
   for (const Case& c : cases) {
     headless::reset();
-    clearSelection(levelList());
-    matchOptions().playerCount = c.players;
+    clearSelection(testGame().levels);
+    testGame().options.playerCount = c.players;
     setRandomSeed(c.seed);
     const int target = nextRandom() % c.players;
     setRandomSeed(c.seed);
     ++targetsSeen[target];
     tapKey(9000, escScan); // the bomb arrived at 5 s into the round
     try {
-      playMatch();
+      playMatch(testGame());
       ADD_FAILURE() << "the table did not wait for a key";
     } catch (const headless::ScriptExhausted&) {
     }

@@ -9,7 +9,7 @@
 #include "frontend/music.h"
 #include "frontend/program.h"
 #include "frontend/program_runner.h"
-#include "frontend/program_state.h"
+#include "frontend/game.h"
 #include "platform/display.h"
 #include "presentation/text.h"
 
@@ -234,8 +234,8 @@ TEST_F(GameRun, ADamagedConfigurationNeitherCrashesNorSpreads) {
   RunResult run = runGame({});
   ASSERT_FALSE(run.exhausted) << run.waitedAt;
   EXPECT_EQ(run.exitCode, 0);
-  EXPECT_EQ(matchOptions().playerCount, 2);
-  EXPECT_STREQ(matchOptions().playerNames[0], "ABCDEFGHIJ");
+  EXPECT_EQ(testGame().options.playerCount, 2);
+  EXPECT_STREQ(testGame().options.playerNames[0], "ABCDEFGHIJ");
   EXPECT_EQ(musicPlayer().volume, 64);
   std::vector<unsigned char> after = configFileBytes();
   ASSERT_EQ(after.size(), 84u);

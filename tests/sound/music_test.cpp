@@ -12,9 +12,14 @@
 
 namespace {
 
+MusicList& testMusic() {
+  static MusicList list{};
+  return list;
+}
+
 std::vector<std::string> names(int from, int count) {
   std::vector<std::string> out;
-  for (int i = from; i < from + count; ++i) out.push_back(musicList().names[i]);
+  for (int i = from; i < from + count; ++i) out.push_back(testMusic().names[i]);
   return out;
 }
 
@@ -40,8 +45,8 @@ TEST_F(MusicSelection, RoundModulesByFormatThenMenuModules) {
                         "seina.snd", "readme.txt", "mEnU.xm", "men.mod"})
     addModule(n);
   std::filesystem::create_directory("SOUNDS/dir.mod"); // not an ordinary file
-  buildMusicList();
-  const MusicList& list = musicList();
+  buildMusicList(testMusic());
+  const MusicList& list = testMusic();
   // Within one format the file system's order stands, so take it from the same search.
   std::vector<std::string> round;
   std::vector<std::string> menu;
@@ -62,35 +67,35 @@ TEST_F(MusicSelection, RoundModulesByFormatThenMenuModules) {
 }
 
 TEST_F(MusicSelection, EmptyOrMissingDirectoryPlaysNothing) {
-  buildMusicList();
-  EXPECT_EQ(musicList().gameCount, 0);
-  EXPECT_EQ(musicList().menuCount, 0);
+  buildMusicList(testMusic());
+  EXPECT_EQ(testMusic().gameCount, 0);
+  EXPECT_EQ(testMusic().menuCount, 0);
   soundtest::bringUpKit();
   const std::uint32_t seed = randomSeed();
-  startMenuMusic();
+  startMenuMusic(testMusic());
   EXPECT_EQ(musicPlayer().play, 0u);
-  startRoundMusic();
+  startRoundMusic(testMusic());
   EXPECT_EQ(musicPlayer().play, 0u);
   EXPECT_EQ(randomSeed(), seed); // no draw without a list
   setMusicVolume(musicPlayer(), 30);
-  stopRoundMusic();
-  stopMenuMusic();
+  stopRoundMusic(testMusic());
+  stopMenuMusic(testMusic());
 }
 
 TEST_F(MusicSelection, ListHoldsAtMostAHundredNames) {
   for (int i = 0; i < 105; ++i) addModule("t" + std::to_string(i) + ".mod");
   addModule("menu.mod");
-  buildMusicList();
-  EXPECT_EQ(musicList().gameCount, 100);
-  EXPECT_EQ(musicList().menuCount, 0);
+  buildMusicList(testMusic());
+  EXPECT_EQ(testMusic().gameCount, 100);
+  EXPECT_EQ(testMusic().menuCount, 0);
 }
 
 TEST_F(MusicSelection, NamesTooLongForAnEntryAreLeftOut) {
   addModule("averyverylongname.mod");
   addModule("ok.mod");
-  buildMusicList();
-  ASSERT_EQ(musicList().gameCount, 1);
-  EXPECT_STREQ(musicList().names[0], "ok.mod");
+  buildMusicList(testMusic());
+  ASSERT_EQ(testMusic().gameCount, 1);
+  EXPECT_STREQ(testMusic().names[0], "ok.mod");
 }
 
 // Module n of the list has n + 1 orders, so the one playing tells which was drawn.
@@ -103,9 +108,9 @@ int ordersOfPlayingModule() {
 TEST_F(MusicSelection, DrawPicksTheModuleAndVolumesFollowTheMusicVolume) {
   const char* files[] = {"one.mod", "two.mod", "three.mod", "MENU1.MOD", "menu2.mod"};
   for (const char* f : files) addModule(f);
-  buildMusicList();
+  buildMusicList(testMusic());
   for (int i = 0; i < 5; ++i)
-    soundtest::writeBytes(std::string("SOUNDS/") + musicList().names[i], soundtest::tinyMod(i + 1));
+    soundtest::writeBytes(std::string("SOUNDS/") + testMusic().names[i], soundtest::tinyMod(i + 1));
   soundtest::bringUpKit();
   musicPlayer().volume = 48;
   struct Draw {
@@ -118,9 +123,9 @@ TEST_F(MusicSelection, DrawPicksTheModuleAndVolumesFollowTheMusicVolume) {
     const int r = nextRandom();
     const std::uint32_t after = randomSeed();
     setRandomSeed(d.seed);
-    const MusicList& list = musicList();
+    const MusicList& list = testMusic();
     const int expected = d.menu ? list.gameCount + r % list.menuCount : r % list.gameCount;
-    if (d.menu) startMenuMusic(); else startRoundMusic();
+    if (d.menu) startMenuMusic(testMusic()); else startRoundMusic(testMusic());
     EXPECT_EQ(randomSeed(), after); // one draw
     ASSERT_NE(musicPlayer().play, 0u);
     EXPECT_EQ(musicPlayer().play, musicPlayer().module);
@@ -128,7 +133,7 @@ TEST_F(MusicSelection, DrawPicksTheModuleAndVolumesFollowTheMusicVolume) {
     EXPECT_EQ(ordersOfPlayingModule(), expected + 1) << d.seed;
     setMusicVolume(musicPlayer(), 48);
     EXPECT_EQ(soundkit::moduleVolume(musicPlayer().play), 48);
-    if (d.menu) stopMenuMusic(); else stopRoundMusic();
+    if (d.menu) stopMenuMusic(testMusic()); else stopRoundMusic(testMusic());
     EXPECT_EQ(musicPlayer().play, 0u);
     EXPECT_EQ(musicPlayer().module, 0u);
   }
@@ -136,15 +141,15 @@ TEST_F(MusicSelection, DrawPicksTheModuleAndVolumesFollowTheMusicVolume) {
 
 TEST_F(MusicSelection, ABrokenModuleIsStartedAllTheSame) {
   soundtest::writeBytes("SOUNDS/bad.mod", std::vector<std::uint8_t>(100, 1));
-  buildMusicList();
+  buildMusicList(testMusic());
   soundtest::bringUpKit();
-  ASSERT_EQ(musicList().gameCount, 1);
-  startRoundMusic();
+  ASSERT_EQ(testMusic().gameCount, 1);
+  startRoundMusic(testMusic());
   EXPECT_EQ(musicPlayer().module, 0u);
   EXPECT_EQ(musicPlayer().play, 0u);
   setMusicVolume(musicPlayer(), 64);
   EXPECT_EQ(soundtest::peak(soundtest::renderStereo16(2048)), 0);
-  stopRoundMusic();
+  stopRoundMusic(testMusic());
 }
 
 } // namespace

@@ -44,7 +44,7 @@
 #include "assets/sound_effects.h"
 #include "frontend/match_options.h"
 #include "frontend/program.h"
-#include "frontend/program_state.h"
+#include "frontend/game.h"
 #include "input/key_table.h"
 #include "levels/level_file.h"
 #include "levels/level_list.h"
@@ -59,6 +59,16 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+// The whole program's record, and the level list of the rounds played by hand.
+Game& soakGame() {
+  static auto game = std::make_unique<Game>();
+  return *game;
+}
+LevelList& soakLevels() {
+  static LevelList list{};
+  return list;
+}
 
 struct Options {
   int matches = 3;
@@ -141,8 +151,8 @@ void writeDefaultConfig() {
 }
 
 int shippedLevelCount() {
-  buildLevelList(levelList());
-  return levelList().count;
+  buildLevelList(soakLevels());
+  return soakLevels().count;
 }
 
 // ---- The whole program with a scripted session ----
@@ -223,7 +233,7 @@ bool playWholeMatch(const Mode& mode, int levels, std::mt19937& dice) {
   for (const std::string& w : mode.words) argv.push_back(w.c_str());
   int code = -1;
   try {
-    code = runZorblatt(static_cast<int>(argv.size()), argv.data());
+    code = runZorblatt(soakGame(), static_cast<int>(argv.size()), argv.data());
   } catch (const headless::ScriptExhausted& e) {
     std::printf("  program: the match did not end before the script (%s)\n", e.what());
     return false;
@@ -315,7 +325,7 @@ RoundSetup roundSetup(const Mode& mode) {
 
 // Built as the match builds it; false when the level has no room for three.
 bool prepareRound(RoundState& s, int level, const Mode& mode) {
-  if (buildRound(listedLevel(levelList(), level), roundSetup(mode), s) != StartResult::ok) return false;
+  if (buildRound(listedLevel(soakLevels(), level), roundSetup(mode), s) != StartResult::ok) return false;
   drawArenaTiles(s, false);
   drawRoundUfos(s);
   drawTeleporters(s);
@@ -326,7 +336,7 @@ bool prepareRound(RoundState& s, int level, const Mode& mode) {
 
 bool playCheckedRound(RoundState& s, int level, const Mode& mode, std::mt19937& dice) {
   if (!prepareRound(s, level, mode)) {
-    std::printf("  level %s: no room for three UFOs\n", levelList().entries[level].name);
+    std::printf("  level %s: no room for three UFOs\n", soakLevels().entries[level].name);
     return false;
   }
   const std::vector<Key> keys = defaultPlayerKeys();
@@ -345,7 +355,7 @@ bool playCheckedRound(RoundState& s, int level, const Mode& mode, std::mt19937& 
     runFrame(s);
     if (!invariantsHold(s, what)) {
       restoreKeyboard();
-      std::printf("  level %s, frame %d: %s\n", levelList().entries[level].name, s.frame, what.c_str());
+      std::printf("  level %s, frame %d: %s\n", soakLevels().entries[level].name, s.frame, what.c_str());
       return false;
     }
   }
@@ -360,15 +370,15 @@ bool playCheckedRounds(const Mode& mode, std::mt19937& dice, long long& frames) 
   showMenuScreen();
   loadTileGraphics();
   loadSoundEffects();
-  buildLevelList(levelList());
+  buildLevelList(soakLevels());
   auto state = std::make_unique<RoundState>();
   bool ok = true;
-  for (int level = 0; level < levelList().count && ok; ++level) {
+  for (int level = 0; level < soakLevels().count && ok; ++level) {
     ok = playCheckedRound(*state, level, mode, dice);
     frames += state->frame;
   }
   freeSoundEffects();
-  std::printf("  rounds: %s on %d levels\n", ok ? "ok" : "FAILED", levelList().count);
+  std::printf("  rounds: %s on %d levels\n", ok ? "ok" : "FAILED", soakLevels().count);
   return ok;
 }
 
