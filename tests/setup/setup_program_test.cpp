@@ -42,8 +42,10 @@ class SetupProgram : public ::testing::Test {
 protected:
   void SetUp() override {
     headless::reset();
-    dir = fs::temp_directory_path() / ("zorb_setup_" + std::to_string(::getpid()) + "_" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    // A parameterised test's name holds a '/', which would leave its parent folder behind.
+    std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::replace(name.begin(), name.end(), '/', '_');
+    dir = fs::temp_directory_path() / ("zorb_setup_" + std::to_string(::getpid()) + "_" + name);
     fs::remove_all(dir);
     fs::create_directories(dir);
     oldDir = fs::current_path();
