@@ -63,9 +63,10 @@ void removeTemporariesOf(const HostPath& path) {
 }
 
 // Whether the old file could be opened for writing, asked by opening it: the
-// kernel's own answer for this process (access() says yes to root for any file
-// and misjudges read-only mounts). Nothing is truncated; O_NONBLOCK keeps a
-// FIFO from holding the program. A missing file protects nothing.
+// kernel's own answer for this process, the one a program writing the file in
+// place would get (access() answers with the real, not the effective, user).
+// Nothing is truncated; O_NONBLOCK keeps a FIFO from holding the program. A
+// missing file protects nothing.
 bool mayReplace(const std::string& target) {
   const int fd = open(target.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return errno == ENOENT;
