@@ -2,6 +2,7 @@
 // and the shutdown with the write-back of the match options.
 #include "frontend/program.h"
 
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -22,6 +23,7 @@
 #include "input/mouse.h"
 #include "platform/clock.h"
 #include "platform/display.h"
+#include "platform/files.h"
 #include "platform/gamepad.h"
 #include "platform/keyboard_port.h"
 #include "platform/quit.h"
@@ -104,7 +106,8 @@ int shutdown(const Progress& progress) {
   platform::setTextMode();
   if (progress.configLoaded) {
     putMatchOptions(matchOptions(), configRecord());
-    writeBackGameConfig(configRecord());
+    // Reported, but the exit code stays that of a normal run.
+    if (!writeBackGameConfig(configRecord())) platform::reportSaveFailure("ZORBLATT.CFG", errno);
   }
   platform::printText(creditsText());
   return 0;

@@ -11,6 +11,7 @@
 #include "frontend/program_state.h"
 #include "platform/display.h"
 #include "presentation/text.h"
+#include "save_guards.h"
 
 namespace {
 
@@ -180,6 +181,26 @@ TEST_F(GameRun, ClosingTheWindowLeavesThroughTheNormalShutdown) {
   ASSERT_EQ(after.size(), 84u);
   EXPECT_EQ(after[0], 3);
   EXPECT_FALSE(headless::audioIsOpen());
+}
+
+// A write-back that fails says so on standard error, naming the file and the
+// cause; the exit code and the credits stay as after any normal run.
+TEST_F(GameRun, AWriteBackThatFailsIsReportedAndTheExitCodeStays) {
+  writeFixtureGame(roomyLevels(1));
+  writeConfigFile(defaultGameConfig());
+  const std::vector<unsigned char> before = configFileBytes();
+  saveguard::Mount readOnly((dir.path() / "ZORBLATT.CFG").string(), saveguard::ReadOnly{});
+  if (!readOnly.ok()) GTEST_SKIP() << "no read-only file without privileges: " << readOnly.why();
+  headless::consoleKey(0, ' ');
+  clickAt(2500, 54, 45); // "3" players
+  headless::closeWindow(3000);
+  ::testing::internal::CaptureStderr();
+  RunResult run = runGame({});
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Zorblatt: cannot save ZORBLATT.CFG: Read-only file system\n");
+  ASSERT_FALSE(run.exhausted) << run.waitedAt;
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(headless::capturedStdout(), creditsText());
+  EXPECT_EQ(configFileBytes(), before);
 }
 
 TEST_F(GameRun, ClosingTheWindowInARoundRestoresTheKeyboardAndShutsDown) {
