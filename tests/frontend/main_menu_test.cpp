@@ -179,6 +179,39 @@ TEST_F(MenuRun, EditsScrollingAndPreviewChangeOnlyTheirFields) {
   EXPECT_EQ(screenDifference(*expectedMenu(look)), "");
 }
 
+// A name from the file that fills its 11-byte field without a zero byte is
+// shown whole; an edit clears all of it, also where it ran past the field's
+// usual 61 pixels (glyphs 6 wide here: 77 pixels).
+TEST_F(MenuRun, ANameFillingItsFieldIsShownWholeAndClearedWholeByAnEdit) {
+  GameConfig config = defaultGameConfig();
+  config.bytes[cfgPlayerCount] = 3;
+  config.bytes[cfgBoxesOn] = 0;
+  config.bytes[cfgRoundMinutes] = 42;
+  std::memcpy(config.bytes + cfgPlayerNames, "ABCDEFGHIJK", 11);
+  std::memcpy(config.bytes + cfgPlayerNames + 11, "Bob 2", 5);
+  std::memcpy(config.bytes + cfgPlayerNames + 22, "Cyd", 3);
+  writeConfigFile(config);
+  writeFixtureFont(6);
+  struct Case {
+    const char* typed; // null: no edit
+    const char* shown;
+  };
+  for (const Case& c : {Case{nullptr, "ABCDEFGHIJK"}, Case{"Al\r", "Al"}, Case{"\r", "ABCDEFGHIJK"}}) {
+    headless::reset();
+    headless::consoleKey(0, ' ');
+    if (c.typed) {
+      clickAt(2000, 90, 54);
+      headless::typeText(2100, c.typed);
+    }
+    headless::mouseMove(2600, 2 * 140, 120);
+    RunResult run = runGame({});
+    ASSERT_TRUE(run.exhausted);
+    EXPECT_STREQ(matchOptions().playerNames[0], c.shown);
+    MenuLook look{3, true, false, {c.shown, "Bob 2", "Cyd"}, 42, 0, -1, false, 140, 120, false};
+    EXPECT_EQ(screenDifference(*expectedMenu(look)), "") << (c.typed ? c.typed : "no edit");
+  }
+}
+
 // The menu draws one random number per pass: a run that stays longer in the
 // menu has advanced the generator once for every extra frame it spent there.
 TEST_F(MenuRun, EachPassDrawsOneRandomNumber) {
