@@ -151,3 +151,5 @@ int textWidth(const char* text) {
 }
 
 int numberWidth(std::int32_t value) { return textWidth(decimal(value).text); }
+
+bool fontHasGlyph(std::uint8_t code) { return glyphOf(currentFont(), code).width > 0; }

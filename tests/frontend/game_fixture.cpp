@@ -19,8 +19,9 @@ void put16(std::vector<std::uint8_t>& v, std::size_t at, unsigned value) {
   v[at + 1] = static_cast<std::uint8_t>(value);
 }
 
-// Glyphs of width x 5 pixels, a pattern per code so that different texts differ.
-std::vector<std::uint8_t> fontFile(int width) {
+// Glyphs of width x 5 pixels, a pattern per code so that different texts differ;
+// codes from `codes` on have empty glyphs.
+std::vector<std::uint8_t> fontFile(int width, int codes) {
   const int height = 5, table = 4;
   std::vector<std::uint8_t> font(table + 512 + 256 * (1 + width * height), 0);
   font[3] = height;
@@ -28,7 +29,7 @@ std::vector<std::uint8_t> fontFile(int width) {
   for (int k = 0; k < 256; ++k) {
     std::size_t glyph = table + 512 + static_cast<std::size_t>(k) * (1 + width * height);
     put16(font, table + 2 * k, static_cast<unsigned>(glyph));
-    font[glyph] = width;
+    font[glyph] = static_cast<std::uint8_t>(k < codes ? width : 0);
     std::uint32_t bits = (static_cast<std::uint32_t>(k) * 2654435761u) >> 9;
     bits |= 1; // every glyph sets its top-left pixel
     for (int i = 0; i < width * height; ++i) font[glyph + 1 + i] = (bits >> i) & 1;
@@ -121,7 +122,7 @@ void writeFixtureGame(const std::vector<FixtureLevel>& levels) {
   for (const FixtureLevel& level : levels) writeBytes("LEVELS/" + level.fileName, levelFile(level));
 }
 
-void writeFixtureFont(int glyphWidth) { writeBytes("DATA/FONT5.FNT", fontFile(glyphWidth)); }
+void writeFixtureFont(int glyphWidth, int codes) { writeBytes("DATA/FONT5.FNT", fontFile(glyphWidth, codes)); }
 
 void writeConfigFile(const GameConfig& config, const std::vector<std::uint8_t>& extra) {
   std::vector<std::uint8_t> bytes(config.bytes, config.bytes + gameConfigBytes);
