@@ -1,5 +1,6 @@
-// Any bytes as "DATA\FONT5.FNT": a font that parses is drawn in every style over
-// the screen's edges; one that does not must be reported, never read past its end.
+// Any bytes as "DATA\FONT5.FNT": a font that parses, of any height up to 255 rows,
+// is drawn in every style over the screen's edges; one that does not must be
+// reported, never read past its end.
 #include <cstdint>
 #include <string>
 

@@ -25,6 +25,11 @@ seed() { # seed TARGET FILE...
 seed archive_fuzz "$game/DATA/GRAFFAS.VKR"
 seed palette_fuzz "$game/DATA/PALETTES.DAT"
 seed font_fuzz "$game/DATA/FONT5.FNT"
+# A 12-row font (every code a 3-column glyph at offset 516), so taller glyphs
+# than the game's own are fuzzed from the start.
+{ printf '\000\004\000\014'; for _ in $(seq 256); do printf '\002\004'; done
+  printf '\003'; head -c 36 /dev/zero | tr '\0' '\1'; } > "$seeds/tall.fnt"
+seed font_fuzz "$seeds/tall.fnt"
 seed level_fuzz "$game"/LEVELS/*.LVL
 printf '\377\377\377\377\377\377\377\377\377\377\377\377\377\377\377\377\377\377\377\377\104\254\000\000\000\000\000\000' > "$seeds/sound_cfg.bin"
 seed sound_cfg_fuzz "$seeds/sound_cfg.bin"
@@ -44,8 +49,11 @@ for bin in build-fuzz/fuzz/*_fuzz; do
   corpus="$PWD/build-fuzz/corpus/$name"
   log="$PWD/build-fuzz/corpus/$name.log"
   mkdir -p "$corpus" "$seeds/$name"
+  # A font can reach 65535 + 1 + 255 x 255 bytes with its tallest, widest glyph.
+  max_len=70000
+  [ "$name" = font_fuzz ] && max_len=131072
   echo "fuzz: $name for ${seconds}s"
-  if ! "$bin" -max_total_time="$seconds" -rss_limit_mb=2048 -max_len=70000 \
+  if ! "$bin" -max_total_time="$seconds" -rss_limit_mb=2048 -max_len="$max_len" \
         -artifact_prefix="$corpus-" "$corpus" "$PWD/$seeds/$name" >"$log" 2>&1; then
     echo "fuzz: $name FAILED"; tail -n 40 "$log"; status=1
   fi

@@ -44,13 +44,7 @@ bool readGameConfigForGame(GameConfig& config) {
 }
 
 bool writeBackGameConfig(const GameConfig& config) {
-  // "r+b" keeps whatever follows the record; only a missing file is created.
-  std::FILE* file = platform::openFile(configFileName, "r+b");
-  if (file == nullptr) file = platform::openFile(configFileName, "wb");
-  if (file == nullptr) return false;
-  std::size_t written = std::fwrite(config.bytes, 1, gameConfigBytes, file);
-  bool closed = std::fclose(file) == 0;
-  return written == static_cast<std::size_t>(gameConfigBytes) && closed;
+  return platform::overwriteFileStart(configFileName, config.bytes, gameConfigBytes);
 }
 
 void readConfigText(const GameConfig& config, int offset, int fieldBytes, int maxChars, char* out) {

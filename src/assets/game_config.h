@@ -35,7 +35,7 @@ bool readGameConfigForGame(GameConfig& config);
 // Writes the whole record into "ZORBLATT.CFG" without emptying the file first,
 // creating it when missing, so bytes after the 84th survive. Only the game's
 // match options differ from what was read, so bytes 37..83 go back unchanged.
-// An unopenable file is skipped silently. True when all 84 bytes were written.
+// True when all 84 bytes were written; else false, with errno telling why.
 bool writeBackGameConfig(const GameConfig& config);
 
 // Copies one text field of `fieldBytes` bytes into `out` (which holds at least

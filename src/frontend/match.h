@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 
+#include "frontend/match_options.h"
 #include "levels/playlist.h"
 
 struct Game;
@@ -26,10 +27,10 @@ void playMatch(Game& game);
 // Scores the round that just ended into `match` and draws the scoring table
 // (with the tie rule applied after the last round) into the back buffer.
 void drawScoringTable(MatchState& match, const std::int32_t held[3], int playerCount,
-                      const char names[3][11]);
+                      const char names[3][playerNameBytes]);
 
 // Shows the drawn table, waits for a key and leaves it (Esc ends the match).
 void runScoringTable(MatchState& match);
 
 // The final standings of a finished match.
-void showFinalStandings(const MatchState& match, int playerCount, const char names[3][11]);
+void showFinalStandings(const MatchState& match, int playerCount, const char names[3][playerNameBytes]);

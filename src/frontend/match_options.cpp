@@ -6,7 +6,7 @@ void takeMatchOptions(const GameConfig& config, MatchOptions& options) {
   const std::uint8_t* bytes = config.bytes;
   options.playerCount = bytes[cfgPlayerCount] == 3 ? 3 : 2;
   for (int p = 0; p < 3; ++p)
-    readConfigText(config, cfgPlayerNames + nameFieldBytes * p, nameFieldBytes, playerNameLength,
+    readConfigText(config, cfgPlayerNames + nameFieldBytes * p, nameFieldBytes, nameFieldBytes,
                    options.playerNames[p]);
   options.weaponsOn = bytes[cfgWeaponsOn] != 0;
   options.boxesOn = bytes[cfgBoxesOn] != 0;
@@ -16,8 +16,13 @@ void takeMatchOptions(const GameConfig& config, MatchOptions& options) {
 void putMatchOptions(const MatchOptions& options, GameConfig& config) {
   std::uint8_t* bytes = config.bytes;
   bytes[cfgPlayerCount] = static_cast<std::uint8_t>(options.playerCount);
-  for (int p = 0; p < 3; ++p)
-    writeConfigText(config, cfgPlayerNames + nameFieldBytes * p, nameFieldBytes, options.playerNames[p]);
+  for (int p = 0; p < 3; ++p) {
+    const int field = cfgPlayerNames + nameFieldBytes * p;
+    char stored[playerNameBytes];
+    readConfigText(config, field, nameFieldBytes, nameFieldBytes, stored);
+    if (std::strcmp(stored, options.playerNames[p]) != 0)
+      writeConfigText(config, field, nameFieldBytes, options.playerNames[p]);
+  }
   bytes[cfgWeaponsOn] = options.weaponsOn ? 1 : 0;
   bytes[cfgBoxesOn] = options.boxesOn ? 1 : 0;
   bytes[cfgRoundMinutes] = static_cast<std::uint8_t>(options.roundMinutes & 0xFF);

@@ -5,11 +5,14 @@
 
 #include "assets/game_config.h"
 
+// The longest name the menu lets a player type.
 constexpr int playerNameLength = 10;
+// A name from the file may fill its whole field (no zero byte), one more.
+constexpr int playerNameBytes = nameFieldBytes + 1;
 
 struct MatchOptions {
   std::int32_t playerCount; // 2 or 3
-  char playerNames[3][playerNameLength + 1];
+  char playerNames[3][playerNameBytes];
   bool weaponsOn;
   bool boxesOn;
   std::int32_t roundMinutes;
@@ -17,13 +20,15 @@ struct MatchOptions {
 
 // Takes the match options from the record. A player count other than 2 or 3
 // becomes 2, so every per-player loop and table stays within three players;
-// names are cut to 10 characters when their field has no zero byte; the round
+// a name ends at its zero byte or at the end of its 11-byte field; the round
 // length is the byte as read (0..255).
 void takeMatchOptions(const GameConfig& config, MatchOptions& options);
 
-// Puts the options into bytes 0..36 of the record: the player count, the three
-// names (each ended by a zero byte, later bytes of the field kept), the two
-// switches and the low eight bits of the round length.
+// Puts the options into bytes 0..36 of the record: the player count, the names
+// that differ from their field (each ended by a zero byte when shorter than
+// the field, later bytes kept; an unchanged name leaves its field as it was, so
+// an 11-character name never spills into the next field), the two switches and
+// the low eight bits of the round length.
 void putMatchOptions(const MatchOptions& options, GameConfig& config);
 
 // A volume byte of the record as the game uses it: at most 64.

@@ -5,6 +5,7 @@
 #include "assets/graphics.h"
 #include "presentation/frame_buffer.h"
 #include "frontend/menu_parts.h"
+#include "levels/level_name.h"
 #include "levels/level_preview.h"
 #include "presentation/text.h"
 
@@ -20,6 +21,17 @@ void label(int x, int y, const char* text) { drawTextOutlined(backBuffer(), x, y
 
 void option(int x, int y, const char* text, bool lit) {
   drawTextOutlined(backBuffer(), x, y, text, lit ? lightColour : plainColour, lit ? lightOutline : plainOutline);
+}
+
+// A level's name with the stand-in for every character the font has no glyph
+// for, so a name in letters the font lacks still shows as many characters.
+void drawLevelName(int row, const char* name, int colour) {
+  char shown[levelNameSize];
+  int n = 0;
+  for (; n < levelNameSize - 1 && name[n] != '\0'; ++n)
+    shown[n] = fontHasGlyph(static_cast<std::uint8_t>(name[n])) ? name[n] : levelNameStandIn;
+  shown[n] = '\0';
+  drawTextOutlined(backBuffer(), 251, 58 + 7 * row, shown, colour, plainOutline);
 }
 
 // A 12x11 arrow image, every pixel drawn.
@@ -87,8 +99,7 @@ void drawListRows(const MenuState& menu, const LevelList& list) {
     std::int32_t i = menu.top + row;
     if (i < 0 || i >= list.count) continue;
     const LevelEntry& entry = list.entries[i];
-    drawTextOutlined(backBuffer(), 251, 58 + 7 * row, entry.name, entry.selected ? selectedColour : plainColour,
-                     plainOutline);
+    drawLevelName(row, entry.name, entry.selected ? selectedColour : plainColour);
   }
 }
 

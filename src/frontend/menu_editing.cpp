@@ -31,7 +31,16 @@ std::uint8_t readEditKey() {
   return key;
 }
 
-void namePatch(const MenuState& menu, int player) { restorePatch(menu, 68, 51 + 9 * player, 61, 7); }
+// The field's 61-pixel patch, or wider when the name on screen is (an
+// 11-character name from the file), so none of it is left behind; never into
+// the level preview.
+void namePatch(const MenuState& menu, int player, const char* shown) {
+  constexpr int left = 68, previewLeft = 203;
+  int width = textWidth(shown) + 1; // the outline's last column included
+  if (width < 61) width = 61;
+  if (width > previewLeft - left) width = previewLeft - left;
+  restorePatch(menu, left, 51 + 9 * player, width, 7);
+}
 void minutesPatch(const MenuState& menu) { restorePatch(menu, 67, 96, 16, 7); }
 
 std::int32_t leadingNumber(const char* text) {
@@ -44,7 +53,7 @@ std::int32_t leadingNumber(const char* text) {
 
 void editPlayerName(const MenuState& menu, MatchOptions& options, int player) {
   char* name = options.playerNames[player];
-  namePatch(menu, player);
+  namePatch(menu, player, name);
   int position = 0;
   for (;;) {
     present();
@@ -57,15 +66,15 @@ void editPlayerName(const MenuState& menu, MatchOptions& options, int player) {
         drawPlayerName(player, name);
       }
     } else if (key == backspaceCode && position > 0) {
+      namePatch(menu, player, name);
       name[--position] = '\0';
-      namePatch(menu, player);
       drawPlayerName(player, name);
       present();
     }
   }
   // An edit in which nothing was typed left the field blank on screen while
   // the stored name stayed: show it again.
-  namePatch(menu, player);
+  namePatch(menu, player, name);
   drawPlayerName(player, name);
 }
 

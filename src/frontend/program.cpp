@@ -2,6 +2,7 @@
 // and the shutdown with the write-back of the match options.
 #include "frontend/program.h"
 
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -25,6 +26,7 @@
 #include "input/mouse.h"
 #include "platform/clock.h"
 #include "platform/display.h"
+#include "platform/files.h"
 #include "platform/gamepad.h"
 #include "platform/keyboard_port.h"
 #include "platform/quit.h"
@@ -108,7 +110,8 @@ int shutdown(Game& game, const Progress& progress) {
   platform::setTextMode();
   if (progress.configLoaded) {
     putMatchOptions(game.options, game.config);
-    writeBackGameConfig(game.config);
+    // Reported, but the exit code stays that of a normal run.
+    if (!writeBackGameConfig(game.config)) platform::reportSaveFailure("ZORBLATT.CFG", errno);
   }
   platform::printText(creditsText());
   return 0;

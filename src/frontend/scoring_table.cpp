@@ -38,7 +38,8 @@ void discardWaitingKeys() {
 
 } // namespace
 
-void drawScoringTable(MatchState& match, const std::int32_t held[3], int playerCount, const char names[3][11]) {
+void drawScoringTable(MatchState& match, const std::int32_t held[3], int playerCount,
+                      const char names[3][playerNameBytes]) {
   FrameBuffer& fb = backBuffer();
   fb = tableScreens().scoringTable;
   showBackBuffer(fb);

@@ -32,7 +32,7 @@ Palette standingsPalette(const Palette& endOfMatch, const int order[3]) {
   return palette;
 }
 
-void showFinalStandings(const MatchState& match, int playerCount, const char names[3][11]) {
+void showFinalStandings(const MatchState& match, int playerCount, const char names[3][playerNameBytes]) {
   int order[3];
   standingsOrder(match.totalScore, playerCount, order);
   static Palette palette;

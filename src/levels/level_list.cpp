@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "levels/level_name.h"
 #include "platform/files.h"
 
 namespace {
@@ -15,7 +16,6 @@ constexpr std::size_t gridBytes = 1001;    // version byte and 1000 tile codes
 constexpr int firstListedVersion = 4;
 
 char foldLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-char foldUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
 // The level's name is its file name without the extension; levels sort by it,
 // and equal folded names fall back to the exact spelling so the order is total.
@@ -61,10 +61,9 @@ bool addLevelFile(LevelList& list, const char* fileName) {
   LevelEntry& entry = list.entries[list.count];
   std::memset(&entry, 0, sizeof entry);
   std::memcpy(entry.fileName, fileName, length);
-  // The menu's column holds eight characters; longer names are shown cut but
-  // still load by their real file name.
-  const std::size_t shown = std::min(length - extensionLength, static_cast<std::size_t>(levelNameSize - 1));
-  for (std::size_t i = 0; i < shown; ++i) entry.name[i] = foldUpper(fileName[i]);
+  // The menu's column holds eight characters; longer names are shown cut, and
+  // every name still loads by its real file name.
+  shownLevelName(fileName, length - extensionLength, entry.name, levelNameSize - 1);
   entry.selected = false;
   ++list.count;
   return true;

@@ -7,7 +7,7 @@ constexpr int levelNameSize = 9;      // eight characters and the terminator
 constexpr int levelFileNameSize = 64; // host file name, extension included
 
 struct LevelEntry {
-  char name[levelNameSize];         // shown in the menu: upper case, at most 8 characters
+  char name[levelNameSize];         // shown in the menu: upper case, at most 8 characters (code page 437)
   char fileName[levelFileNameSize]; // the file as found in LEVELS, opened when the level is loaded
   bool selected;
 };

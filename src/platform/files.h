@@ -15,9 +15,26 @@ std::string resolvePath(const char* dosPath);
 // fopen on the resolved path; mode as for fopen ("rb", "wb", "r+b").
 std::FILE* openFile(const char* dosPath, const char* mode);
 
-// Writes the bytes to a temporary file beside the target and renames it over
-// the target, so the file is never left empty or half written.
+// Writes the bytes to a temporary file beside the target, flushes it to the
+// disk and renames it over the target, so the file is never left empty or half
+// written. An existing target is replaced only when this process could open it
+// for writing, so a file the user may not write stays as it is even in a
+// folder the user may write. Leftovers of an earlier save that was killed are
+// removed first. False, with errno telling why, when nothing was replaced.
 bool replaceFile(const char* dosPath, const void* data, std::size_t size);
+
+// Writes the bytes over the start of the file, creating it when missing; what
+// follows them stays. False, with errno telling why, when they were not all
+// written.
+bool overwriteFileStart(const char* dosPath, const void* data, std::size_t size);
+
+// Removes replaceFile's leftovers beside the file: plain files of this user
+// named "." + the file's name + "." + six letters or digits.
+void removeStaleTemporaries(const char* dosPath);
+
+// One line on standard error: "Zorblatt: cannot save NAME: " and the
+// system's text for `error`.
+void reportSaveFailure(const char* name, int error);
 
 // Directory search over a mask such as "LEVELS\*.LVL" or "SOUNDS\MENU*.MOD":
 // ordinary files only, names matched with * and ? without regard to case,

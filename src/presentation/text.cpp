@@ -97,12 +97,15 @@ void put(EmbossCanvas& canvas, int row, int column, int value) {
   canvas.cell[row][column] = std::int8_t(value);
 }
 
+// Glyph rows from canvasRows down only touch cells below the canvas, which are
+// cut; taller fonts are embossed as far as the canvas reaches.
 template <typename Visit>
 void forEachSetPixel(const Font& font, const char* text, Visit visit) {
+  const int rows = font.height < canvasRows ? font.height : canvasRows;
   int a = 0;
   for (const char* p = text; *p; ++p) {
     const Glyph g = glyphOf(font, std::uint8_t(*p));
-    for (int r = 0; r < font.height; ++r)
+    for (int r = 0; r < rows; ++r)
       for (int i = 0; i < g.width; ++i)
         if (g.pixels[r * g.width + i] != 0) visit(r, a + i);
     a += g.width + 3;
@@ -148,3 +151,5 @@ int textWidth(const char* text) {
 }
 
 int numberWidth(std::int32_t value) { return textWidth(decimal(value).text); }
+
+bool fontHasGlyph(std::uint8_t code) { return glyphOf(currentFont(), code).width > 0; }

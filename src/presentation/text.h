@@ -16,4 +16,6 @@ int drawNumberOutlined(FrameBuffer& fb, int x, int y, std::int32_t value, int co
 void drawTextEmbossed(FrameBuffer& fb, int x, int y, const char* text, int colour, int step);
 void drawNumberEmbossed(FrameBuffer& fb, int x, int y, std::int32_t value, int colour, int step);
 int textWidth(const char* text);
+// True when the font draws something for the code: its glyph is not empty.
+bool fontHasGlyph(std::uint8_t code);
 int numberWidth(std::int32_t value);

@@ -26,7 +26,6 @@ const char* parseFont(const std::uint8_t* data, std::size_t size, Font& font) {
   if (size > maxFontBytes) size = maxFontBytes;
   const std::size_t table = bigEndian16(data);
   const int height = data[3];
-  if (height > maxGlyphHeight) return "glyphs taller than 8 rows";
   if (table + 512 > size) return "glyph table beyond the end of the file";
   std::uint16_t offsets[256];
   for (int k = 0; k < 256; ++k) {

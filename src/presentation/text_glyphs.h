@@ -3,11 +3,10 @@
 #include <cstddef>
 #include <cstdint>
 
-// Offsets in the file are 16 bits, so no glyph can reach past this many bytes
-// (offset 65535, then a width byte and 255 x 8 pixels).
-constexpr std::size_t maxFontBytes = 65535 + 1 + 255 * 8;
-// The embossing canvas has 10 rows: a glyph row r shades rows r .. r + 2.
-constexpr int maxGlyphHeight = 8;
+// Glyph offsets are 16 bits and widths and the height one byte each, so no
+// glyph of any of the 256 codes can reach past this many bytes (offset 65535,
+// then a width byte and 255 x 255 pixels); the rest of a longer file is unused.
+constexpr std::size_t maxFontBytes = 65535 + 1 + 255 * 255;
 
 // The file as read, plus where each character's glyph starts. A font with no
 // file behind it has height 0 and every glyph is empty (width 0).

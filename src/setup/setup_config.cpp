@@ -1,3 +1,4 @@
+#include <cerrno>
 #include <cstring>
 
 #include "platform/files.h"
@@ -23,5 +24,11 @@ bool saveSetupConfig(SetupState& state) {
   std::memcpy(bytes + cfgKeys, state.keys, sizeof state.keys);
   bytes[cfgMusicVolume] = static_cast<std::uint8_t>(state.musicVolume);
   bytes[cfgSoundVolume] = static_cast<std::uint8_t>(state.soundVolume);
-  return platform::replaceFile(configName, bytes, gameConfigBytes);
+  // SOUND.CFG is written only from the sound card dialog; a leftover of a
+  // killed write of it goes at every save.
+  platform::removeStaleTemporaries(soundSettingsName);
+  if (platform::replaceFile(configName, bytes, gameConfigBytes)) return true;
+  platform::reportSaveFailure(configName, errno);
+  state.saveFailed = true;
+  return false;
 }

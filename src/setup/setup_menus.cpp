@@ -1,8 +1,10 @@
 #include <cctype>
+#include <cerrno>
 #include <cstring>
 #include <string>
 
 #include "platform/display.h"
+#include "platform/files.h"
 #include "platform/keyboard_port.h"
 #include "platform/quit.h"
 #include "setup/setup_state.h"
@@ -54,17 +56,23 @@ bool menuPass(SetupState& state, const MenuLayout& layout) {
   return false;
 }
 
-void configureSoundCard() {
+void writeSoundSettings(SetupState& state) {
+  if (soundkit::writeSettings(soundSettingsName)) return;
+  platform::reportSaveFailure(soundSettingsName, errno);
+  state.saveFailed = true;
+}
+
+void configureSoundCard(SetupState& state) {
   soundkit::resetSettings();
   try {
     soundkit::runSetupDialog();
   } catch (const platform::QuitRequest&) {
     // Closing the window leaves the dialog as Esc does: its settings are still written.
-    soundkit::writeSettings("SOUND.CFG");
+    writeSoundSettings(state);
     soundkit::shutdown();
     throw;
   }
-  soundkit::writeSettings("SOUND.CFG");
+  writeSoundSettings(state);
   soundkit::shutdown();
 }
 
@@ -96,7 +104,7 @@ void runSoundSetupMenu(SetupState& state) {
   while (!state.leaveFlag) {
     if (!menuPass(state, layout)) continue;
     switch (state.menuSelection) {
-    case 1: configureSoundCard(); break;
+    case 1: configureSoundCard(state); break;
     case 2: runVolumeControl(state, state.musicVolume); break;
     case 3: runVolumeControl(state, state.soundVolume); break;
     default: state.leaveFlag = true; break;

@@ -17,5 +17,5 @@ int runSetup() {
   }
   platform::setTextMode();
   saveSetupConfig(state);
-  return 0;
+  return state.saveFailed ? setupSaveFailedExit : 0;
 }

@@ -13,14 +13,21 @@ struct SetupState {
   int soundVolume;
   int menuSelection; // 1..4, shared by the main menu and the sound setup menu
   bool leaveFlag;
+  bool saveFailed; // ZORBLATT.CFG or SOUND.CFG could not be saved (and it was said)
   TextScreen screen;
 };
+
+constexpr const char* soundSettingsName = "SOUND.CFG";
+
+// The program's exit status when a file could not be saved.
+constexpr int setupSaveFailedExit = 2;
 
 // Load: the file's first 84 bytes into a zeroed record, or the defaults when
 // it cannot be opened; then the working copies.
 void loadSetupConfig(SetupState& state);
 // Save: the working copies back into the record, then exactly 84 bytes,
-// written beside the old file and renamed over it.
+// written beside the old file and renamed over it. A save that fails leaves
+// the old file, says why on standard error and sets saveFailed.
 bool saveSetupConfig(SetupState& state);
 
 // The screens. Each reads console keys, waiting for each.

@@ -62,13 +62,12 @@ bool readSettings(const char* path) {
   return parseSettings(bytes, got, current);
 }
 
+// Replaced whole, never emptied in place: a program killed while it writes
+// leaves the old settings or the new ones.
 bool writeSettings(const char* path) {
   std::uint8_t bytes[settingsFileBytes];
   encodeSettings(current, bytes);
-  std::FILE* file = platform::openFile(path, "wb");
-  if (file == nullptr) return false;
-  const bool written = std::fwrite(bytes, 1, sizeof bytes, file) == sizeof bytes;
-  return std::fclose(file) == 0 && written;
+  return platform::replaceFile(path, bytes, sizeof bytes);
 }
 
 } // namespace soundkit

@@ -25,7 +25,7 @@ SoundSettings& settings();
 
 void resetSettings();
 bool readSettings(const char* path);
-bool writeSettings(const char* path);
+bool writeSettings(const char* path); // as platform::replaceFile: false with errno telling why
 bool openDevice();
 bool startPlayback(int pollRate);
 bool stopPlayback();

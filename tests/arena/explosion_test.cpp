@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "arena/explosion.h"
+#include "base/random.h"
 #include "assets/graphics.h"
 #include "presentation/frame_buffer.h"
 #include "platform/display.h"
@@ -61,6 +62,36 @@ TEST_F(ExplosionTest, PiecesFlyAwayFromTheExploderAndStayFinite) {
   EXPECT_GE(pieces.pieceDx[centre], 0.0f);
   EXPECT_GE(pieces.pieceDy[centre], 0.0f);
   EXPECT_EQ(pieces.pieceCode[0], 69);
+}
+
+// Exploder at (84, 84), so the centre is (80, 80); seed 31. The pushes come from
+// the draws of piece i (2i for x, 2i + 1 for y): r mod 50 = 17, 46 for the corner,
+// 4, 24 for the piece at the centre, 6, 39 for (30, 10), 28, 40 for the last.
+TEST_F(ExplosionTest, PiecesForAFixedSeed) {
+  s->bombState = 1;
+  placeUfo(*s, 0, 84.0f, 84.0f);
+  setRandomSeed(31);
+  setupExplosion(*s, pieces);
+  const struct {
+    int col, row;
+    float dx, dy;
+  } cases[] = {
+      {0, 0, -240.0f / 161.0f - 17.0f / 30.0f, -240.0f / 161.0f - 46.0f / 30.0f},
+      {10, 10, 4.0f / 30.0f, 24.0f / 30.0f},
+      {30, 10, 480.0f / 161.0f + 6.0f / 30.0f, 0.0f + 39.0f / 30.0f},
+      {39, 24, 696.0f / 345.0f + 28.0f / 30.0f, 336.0f / 345.0f + 40.0f / 30.0f},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.col);
+    const int i = c.row * mapColumns + c.col;
+    EXPECT_FLOAT_EQ(pieces.pieceX[i], 8.0f * c.col);
+    EXPECT_FLOAT_EQ(pieces.pieceY[i], 8.0f * c.row);
+    EXPECT_FLOAT_EQ(pieces.pieceDx[i], c.dx);
+    EXPECT_FLOAT_EQ(pieces.pieceDy[i], c.dy);
+  }
+  std::uint32_t seed = 31; // two draws per piece, no more
+  for (int n = 0; n < 2 * explosionPieces; ++n) seed = seed * 1103515245u + 12345u;
+  EXPECT_EQ(randomSeed(), seed);
 }
 
 TEST_F(ExplosionTest, ExplosionFadesToWhiteIn65FramesAroundTheBombsReceiver) {

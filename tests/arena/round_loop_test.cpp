@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <memory>
 #include <random>
 
 #include "sound/music_player.h"
@@ -12,9 +14,12 @@
 #include "assets/graphics.h"
 #include "presentation/frame_buffer.h"
 #include "frontend/music.h"
+#include "frontend/temp_dir.h"
 #include "input/key_table.h"
 #include "platform/headless/headless.h"
 #include "round_fixture.h"
+#include "sound/music_watch.h"
+#include "sound/sound_kit.h"
 
 using namespace fixture;
 
@@ -203,16 +208,57 @@ TEST_F(PauseTest, PToEndThePauseLeavesTheRoundRunning) {
   EXPECT_FALSE(roundOver(*s));
 }
 
-TEST_F(PauseTest, RoundMusicFadesOutAndBackIn) {
-  musicPlayer().asked = true;
+// The round's module from the generated data, playing at music volume 50.
+class PauseMusicTest : public PauseTest {
+protected:
+  void SetUp() override {
+    PauseTest::SetUp();
+    dir = std::make_unique<TempDirScope>();
+    const std::filesystem::path module = musicwatch::generatedModule("ZORBRUSH.MOD");
+    ASSERT_TRUE(std::filesystem::is_regular_file(module)) << module << " (the build generates it)";
+    std::filesystem::create_directory("SOUNDS");
+    std::filesystem::copy_file(module, "SOUNDS/ZORBRUSH.MOD");
+    buildMusicList(music);
+    ASSERT_EQ(music.gameCount, 1);
+    soundkit::resetSettings();
+    soundkit::openDevice();
+    soundkit::startPlayback(0);
+    soundkit::openChannels(74);
+    soundkit::reserveEffectChannels(10);
+    musicPlayer().volume = 50;
+    startRoundMusic(music);
+    setMusicVolume(musicPlayer(), 50);
+  }
+  void TearDown() override {
+    stopRoundMusic(music);
+    soundkit::shutdown();
+    musicPlayer().volume = 48;
+    dir.reset();
+    PauseTest::TearDown();
+  }
+  std::unique_ptr<TempDirScope> dir;
+  MusicList music{};
+};
+
+TEST_F(PauseMusicTest, MusicFadesOutAndBackInAtTheSavedSongPosition) {
+  ASSERT_TRUE(soundkit::jumpToPosition(musicPlayer().play, 3));
   headless::keyRelease(600, pauseKey);
   headless::keyPress(800, pauseKey);
-  const std::uint64_t before = headless::retraceCount();
+  musicwatch::Watch watch;
   checkPause(*s);
-  const std::uint64_t withMusic = headless::retraceCount() - before;
-  // 33 retraces down, 33 up, and shuffle steps of 8 in between.
-  EXPECT_EQ((withMusic - 66) % 8, 0u);
-  EXPECT_GE(withMusic, 66u + 8u);
+  const std::vector<musicwatch::Frame>& f = watch.frames;
+  // 33 retraces down, shuffle steps of 8 with the module stopped, 33 up.
+  ASSERT_GE(f.size(), 66u + 8u);
+  ASSERT_EQ((f.size() - 66) % 8, 0u);
+  const std::size_t up = f.size() - 33;
+  EXPECT_EQ(musicwatch::volumes(f, 0, 33), musicwatch::fade(50, 32, 0, 32));
+  EXPECT_EQ(musicwatch::volumes(f, up, 33), musicwatch::fade(50, 0, 32, 32));
+  for (std::size_t i = 33; i < up; ++i) ASSERT_EQ(f[i].volume, -1) << i;
+  for (std::size_t i = 0; i < f.size(); ++i) {
+    if (i >= 33 && i < up) continue;
+    ASSERT_EQ(f[i].position, 3) << i;
+  }
+  EXPECT_EQ(soundkit::moduleVolume(musicPlayer().play), 50);
 }
 
 TEST_F(PauseTest, ShuffleStepMovesOneStripByATileWithWrapAround) {

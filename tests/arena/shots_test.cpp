@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "base/random.h"
 #include "arena/shots.h"
@@ -231,9 +232,16 @@ TEST_F(ShotTest, PixelsOutsideTheFrameAreNotWritten) {
   FrameBuffer& fb = backBuffer();
   for (int i = 0; i < frameBytes; ++i) fb.pixels[i] = 3;
   const float starts[][4] = {{310.0f, 100.0f, 40.0f, 0.0f}, {5.0f, 5.0f, -30.0f, -30.0f}, {100.0f, 195.0f, 0.0f, 1e9f}};
+  std::vector<std::uint8_t> expected(fb.pixels, fb.pixels + frameBytes);
   for (const auto& st : starts) {
     s->shots[0] = Shot{1, 200, st[0], st[1], st[2], st[3], 0, 0, 0, 0};
     updateShots(*s);
+    EXPECT_EQ(s->shots[0].kind, 0) << "ended off the inner area";
+    // Only the start pixel changed: restored from its tile. An unchecked write off
+    // the frame's right edge would land on the next row; the sanitizers watch the rest.
+    const int x = static_cast<int>(st[0]), y = static_cast<int>(st[1]);
+    const std::uint8_t code = s->map.tiles[(y / 8) * mapColumns + x / 8];
+    expected[static_cast<std::size_t>(y * frameWidth + x)] = tileSet().pixels[code * 64 + (y % 8) * 8 + x % 8];
   }
-  SUCCEED(); // the sanitizers watch the writes
+  for (int i = 0; i < frameBytes; ++i) ASSERT_EQ(fb.pixels[i], expected[static_cast<std::size_t>(i)]) << i;
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 
@@ -82,10 +83,12 @@ TEST(GameConfigWriteBack, ShortFileGrowsToTheWholeRecord) {
   EXPECT_EQ(readHostFile("ZORBLATT.CFG"), recordBytes(config));
 }
 
-TEST(GameConfigWriteBack, UnwritableFileIsSkippedSilently) {
+TEST(GameConfigWriteBack, UnwritableFileFailsWithItsCause) {
   TempDirScope dir;
   std::filesystem::create_directory("ZORBLATT.CFG"); // cannot be opened as a file
+  errno = 0;
   EXPECT_FALSE(writeBackGameConfig(defaultGameConfig()));
+  EXPECT_EQ(errno, EISDIR);
 }
 
 TEST(GameConfigText, ReadStopsAtZeroFieldEndOrLimit) {

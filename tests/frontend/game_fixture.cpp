@@ -19,16 +19,17 @@ void put16(std::vector<std::uint8_t>& v, std::size_t at, unsigned value) {
   v[at + 1] = static_cast<std::uint8_t>(value);
 }
 
-// Glyphs of 3 x 5 pixels, a pattern per code so that different texts differ.
-std::vector<std::uint8_t> fontFile() {
-  const int height = 5, width = 3, table = 4;
+// Glyphs of width x 5 pixels, a pattern per code so that different texts differ;
+// codes from `codes` on have empty glyphs.
+std::vector<std::uint8_t> fontFile(int width, int codes) {
+  const int height = 5, table = 4;
   std::vector<std::uint8_t> font(table + 512 + 256 * (1 + width * height), 0);
   font[3] = height;
   put16(font, 0, table);
   for (int k = 0; k < 256; ++k) {
     std::size_t glyph = table + 512 + static_cast<std::size_t>(k) * (1 + width * height);
     put16(font, table + 2 * k, static_cast<unsigned>(glyph));
-    font[glyph] = width;
+    font[glyph] = static_cast<std::uint8_t>(k < codes ? width : 0);
     std::uint32_t bits = (static_cast<std::uint32_t>(k) * 2654435761u) >> 9;
     bits |= 1; // every glyph sets its top-left pixel
     for (int i = 0; i < width * height; ++i) font[glyph + 1 + i] = (bits >> i) & 1;
@@ -115,11 +116,13 @@ void writeFixtureGame(const std::vector<FixtureLevel>& levels) {
   std::filesystem::create_directories("DATA");
   std::filesystem::create_directories("LEVELS");
   std::filesystem::create_directories("SOUNDS");
-  writeBytes("DATA/FONT5.FNT", fontFile());
+  writeFixtureFont(3);
   writeBytes("DATA/GRAFFAS.VKR", archiveFile());
   writeBytes("DATA/PALETTES.DAT", paletteFile());
   for (const FixtureLevel& level : levels) writeBytes("LEVELS/" + level.fileName, levelFile(level));
 }
+
+void writeFixtureFont(int glyphWidth, int codes) { writeBytes("DATA/FONT5.FNT", fontFile(glyphWidth, codes)); }
 
 void writeConfigFile(const GameConfig& config, const std::vector<std::uint8_t>& extra) {
   std::vector<std::uint8_t> bytes(config.bytes, config.bytes + gameConfigBytes);

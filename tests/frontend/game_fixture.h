@@ -26,6 +26,10 @@ struct FixtureLevel {
 // current directory.
 void writeFixtureGame(const std::vector<FixtureLevel>& levels);
 
+// Replaces the font (glyphs 3 pixels wide for all 256 codes) with one of
+// glyphs this wide for the codes below `codes`, and empty glyphs above.
+void writeFixtureFont(int glyphWidth, int codes = 256);
+
 // Writes ZORBLATT.CFG: the record, then `extra` bytes.
 void writeConfigFile(const GameConfig& config, const std::vector<std::uint8_t>& extra = {});
 

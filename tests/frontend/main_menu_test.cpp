@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -179,6 +180,39 @@ TEST_F(MenuRun, EditsScrollingAndPreviewChangeOnlyTheirFields) {
   EXPECT_EQ(screenDifference(*expectedMenu(look)), "");
 }
 
+// A name from the file that fills its 11-byte field without a zero byte is
+// shown whole; an edit clears all of it, also where it ran past the field's
+// usual 61 pixels (glyphs 6 wide here: 77 pixels).
+TEST_F(MenuRun, ANameFillingItsFieldIsShownWholeAndClearedWholeByAnEdit) {
+  GameConfig config = defaultGameConfig();
+  config.bytes[cfgPlayerCount] = 3;
+  config.bytes[cfgBoxesOn] = 0;
+  config.bytes[cfgRoundMinutes] = 42;
+  std::memcpy(config.bytes + cfgPlayerNames, "ABCDEFGHIJK", 11);
+  std::memcpy(config.bytes + cfgPlayerNames + 11, "Bob 2", 5);
+  std::memcpy(config.bytes + cfgPlayerNames + 22, "Cyd", 3);
+  writeConfigFile(config);
+  writeFixtureFont(6);
+  struct Case {
+    const char* typed; // null: no edit
+    const char* shown;
+  };
+  for (const Case& c : {Case{nullptr, "ABCDEFGHIJK"}, Case{"Al\r", "Al"}, Case{"\r", "ABCDEFGHIJK"}}) {
+    headless::reset();
+    headless::consoleKey(0, ' ');
+    if (c.typed) {
+      clickAt(2000, 90, 54);
+      headless::typeText(2100, c.typed);
+    }
+    headless::mouseMove(2600, 2 * 140, 120);
+    RunResult run = runGame({});
+    ASSERT_TRUE(run.exhausted);
+    EXPECT_STREQ(testGame().options.playerNames[0], c.shown);
+    MenuLook look{3, true, false, {c.shown, "Bob 2", "Cyd"}, 42, 0, -1, false, 140, 120, false};
+    EXPECT_EQ(screenDifference(*expectedMenu(look)), "") << (c.typed ? c.typed : "no edit");
+  }
+}
+
 // The menu draws one random number per pass: a run that stays longer in the
 // menu has advanced the generator once for every extra frame it spent there.
 TEST_F(MenuRun, EachPassDrawsOneRandomNumber) {
@@ -289,6 +323,42 @@ TEST_F(MenuRun, LevelListScrollingSelectionAndPreview) {
   EXPECT_EQ(pixel(*fb, 270, 60), 4);
   EXPECT_EQ(pixel(*fb, 274, 64), 4);
   EXPECT_EQ(pixel(*fb, 274, 60), menuFill);
+}
+
+// Level names beyond ASCII (UTF-8, Latin-1, letters the game's character set
+// lacks) show the font's glyph for each character, or '?' where the font has
+// none; a click on one shows the preview of its own file.
+TEST_F(MenuRun, LevelNamesBeyondAsciiShowGlyphsOrTheStandIn) {
+  struct Case {
+    int fontCodes;
+    const char* rows[3];
+  } cases[] = {
+      {256, {"\x90T\x90", "?", "\x90T\x90" "2"}},
+      {128, {"?T?", "?", "?T?2"}},
+  };
+  for (const Case& c : cases) {
+    headless::reset();
+    std::filesystem::remove_all("LEVELS");
+    writeFixtureGame({{"\xC3\xA9t\xC3\xA9.LVL", true, "Unicode"}, {"\xD0\x96.LVL", true, ""}, {"\xE9t\xE9" "2.LVL", true, "Latin"}});
+    writeFixtureFont(3, c.fontCodes);
+    headless::consoleKey(0, ' ');
+    clickAt(2000, 270, 60); // row 0
+    RunResult run = runGame({});
+    ASSERT_TRUE(run.exhausted);
+    auto fb = screenCopy();
+    EXPECT_TRUE(showsOutlined(*fb, 204, 46, "Unicode", 1, 7)) << c.fontCodes;
+
+    headless::reset();
+    headless::consoleKey(0, ' ');
+    clickAt(2000, 270, 74); // row 2
+    run = runGame({});
+    ASSERT_TRUE(run.exhausted);
+    fb = screenCopy();
+    EXPECT_TRUE(showsOutlined(*fb, 204, 46, "Latin", 1, 7)) << c.fontCodes;
+    for (int row = 0; row < 3; ++row)
+      EXPECT_TRUE(showsOutlined(*fb, 251, 58 + 7 * row, c.rows[row], row == 2 ? 9 : 1, 7)) << c.fontCodes << " row " << row;
+    EXPECT_EQ(testGame().levels.count, 3);
+  }
 }
 
 TEST_F(MenuRun, RandomThenClearLeaveNothingSelected) {

@@ -34,7 +34,7 @@ TEST(MatchOptionsFromRecord, NamesSwitchesAndRoundLength) {
   MatchOptions options{};
   takeMatchOptions(config, options);
   EXPECT_STREQ(options.playerNames[0], "Ann");
-  EXPECT_STREQ(options.playerNames[1], "ABCDEFGHIJ");
+  EXPECT_STREQ(options.playerNames[1], "ABCDEFGHIJK") << "the field's end ends the name";
   EXPECT_STREQ(options.playerNames[2], "Cy");
   EXPECT_FALSE(options.weaponsOn);
   EXPECT_TRUE(options.boxesOn);
@@ -63,6 +63,30 @@ TEST(MatchOptionsIntoRecord, ChangesOnlyBytesUpTo36) {
   EXPECT_EQ(config.bytes[35], 1);
   EXPECT_EQ(config.bytes[36], 44);
   EXPECT_EQ(std::memcmp(config.bytes + 37, before.bytes + 37, gameConfigBytes - 37), 0);
+}
+
+// Names are written only when they changed: an unchanged name, whether it
+// fills its field or has leftovers after its zero byte, leaves its 11 bytes
+// alone; a changed one ends with a zero byte and keeps the bytes after it.
+TEST(MatchOptionsIntoRecord, UnchangedNamesLeaveTheirFieldsByteForByte) {
+  GameConfig config = defaultGameConfig();
+  std::memcpy(config.bytes + 1, "ABCDEFGHIJK", 11);
+  std::memcpy(config.bytes + 12, "Bo\0junkjun", 11);
+  std::memcpy(config.bytes + 23, "Cyd\0\0\0\0\0\0\0", 11);
+  const GameConfig before = config;
+  MatchOptions options{};
+  takeMatchOptions(config, options);
+  putMatchOptions(options, config);
+  EXPECT_EQ(std::memcmp(config.bytes, before.bytes, gameConfigBytes), 0);
+
+  std::strcpy(options.playerNames[2], "Al");
+  putMatchOptions(options, config);
+  EXPECT_EQ(std::memcmp(config.bytes + 1, before.bytes + 1, 22), 0);
+  EXPECT_EQ(std::memcmp(config.bytes + 23, "Al\0\0\0", 5), 0);
+  std::strcpy(options.playerNames[1], "Bobby");
+  putMatchOptions(options, config);
+  EXPECT_EQ(std::memcmp(config.bytes + 12, "Bobby\0kjun", 11), 0) << "bytes after the zero byte kept";
+  EXPECT_EQ(config.bytes[34], before.bytes[34]);
 }
 
 TEST(ConfiguredKeys, UnpackIntoRoundOrderAndMaskIntoTheTable) {

@@ -273,7 +273,7 @@ TEST_F(TableDrawing, ThreePlayerScoresAndTotals) {
   match.roundCount = 2;
   match.totalScore[0] = 4;
   const std::int32_t held[3] = {0, 20, 30};
-  const char names[3][11] = {"Ann", "Bob", "Cyd"};
+  const char names[3][playerNameBytes] = {"Ann", "Bob", "Cyd"};
   drawScoringTable(match, held, 3, names);
   EXPECT_EQ(match.roundScore[0], 10);
   EXPECT_EQ(match.totalScore[0], 14);
@@ -305,7 +305,7 @@ TEST_F(TableDrawing, TieRuleOnlyAfterTheLastRound) {
       {3, 0, 1, false, {50, 0, 0}, true, 0, 2},  // 0, 7, 7
       {3, 0, 1, false, {0, 20, 30}, false, 0, 1},
   };
-  const char names[3][11] = {"Ann", "Bob", "Cyd"};
+  const char names[3][playerNameBytes] = {"Ann", "Bob", "Cyd"};
   for (const Case& c : cases) {
     MatchState match{};
     match.roundIndex = c.roundIndex;
@@ -418,7 +418,7 @@ TEST_F(TableDrawing, StandingsFadeInFromBlackAndOutToWhite) {
   MatchState match{};
   match.totalScore[0] = 9;
   match.totalScore[1] = 4;
-  const char names[3][11] = {"Ann", "Bob", "Cyd"};
+  const char names[3][playerNameBytes] = {"Ann", "Bob", "Cyd"};
   showFinalStandings(match, 2, names);
   const auto reds = entry100Reds();
   std::size_t at = 0;
@@ -445,7 +445,7 @@ TEST_F(TableDrawing, FinalStandingsForTwoAndThreePlayers) {
       {3, {9, 2, 14}, "Cyd", "Ann", "Bob", 14, 9, {0, 0, 63}, 1},
       {3, {20, 4, 4}, "Ann", "Cyd", "Bob", 20, 4, {63, 0, 0}, 1},
   };
-  const char names[3][11] = {"Ann", "Bob", "Cyd"};
+  const char names[3][playerNameBytes] = {"Ann", "Bob", "Cyd"};
   for (const Case& c : cases) {
     headless::reset();
     MatchState match{};

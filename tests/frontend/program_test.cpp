@@ -12,6 +12,7 @@
 #include "frontend/game.h"
 #include "platform/display.h"
 #include "presentation/text.h"
+#include "save_guards.h"
 
 namespace {
 
@@ -183,6 +184,26 @@ TEST_F(GameRun, ClosingTheWindowLeavesThroughTheNormalShutdown) {
   EXPECT_FALSE(headless::audioIsOpen());
 }
 
+// A write-back that fails says so on standard error, naming the file and the
+// cause; the exit code and the credits stay as after any normal run.
+TEST_F(GameRun, AWriteBackThatFailsIsReportedAndTheExitCodeStays) {
+  writeFixtureGame(roomyLevels(1));
+  writeConfigFile(defaultGameConfig());
+  const std::vector<unsigned char> before = configFileBytes();
+  saveguard::Mount readOnly((dir.path() / "ZORBLATT.CFG").string(), saveguard::ReadOnly{});
+  if (!readOnly.ok()) GTEST_SKIP() << "no read-only file without privileges: " << readOnly.why();
+  headless::consoleKey(0, ' ');
+  clickAt(2500, 54, 45); // "3" players
+  headless::closeWindow(3000);
+  ::testing::internal::CaptureStderr();
+  RunResult run = runGame({});
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Zorblatt: cannot save ZORBLATT.CFG: Read-only file system\n");
+  ASSERT_FALSE(run.exhausted) << run.waitedAt;
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(headless::capturedStdout(), creditsText());
+  EXPECT_EQ(configFileBytes(), before);
+}
+
 TEST_F(GameRun, ClosingTheWindowInARoundRestoresTheKeyboardAndShutsDown) {
   writeFixtureGame(roomyLevels(1));
   writeConfigFile(defaultGameConfig());
@@ -215,13 +236,16 @@ TEST_F(GameRun, WithoutLevelsStartGameStaysInTheMenu) {
 }
 
 // A hand-edited file: a player count of 7, a round length of 0, volumes
-// above 64, key codes of 128 and more and a name without its zero byte. The
-// game plays on within its tables and writes back only bytes 0..36.
+// above 64, key codes of 128 and more, a name without its zero byte and one
+// with leftovers after it. The game plays on within its tables, keeps the
+// 11-character name, and writes back only bytes 0..36; no name was edited, so
+// the name fields stay byte for byte.
 TEST_F(GameRun, ADamagedConfigurationNeitherCrashesNorSpreads) {
   writeFixtureGame(roomyLevels(1));
   GameConfig config = defaultGameConfig();
   config.bytes[cfgPlayerCount] = 7;
   std::memcpy(config.bytes + cfgPlayerNames, "ABCDEFGHIJK", 11);
+  std::memcpy(config.bytes + cfgPlayerNames + 11, "Bo\0junk", 7);
   config.bytes[cfgRoundMinutes] = 0;
   for (int i = 0; i < 15; ++i) config.bytes[cfgKeys + i] = static_cast<std::uint8_t>(0x80 + 9 * i);
   config.bytes[cfgMusicVolume] = 200;
@@ -235,12 +259,13 @@ TEST_F(GameRun, ADamagedConfigurationNeitherCrashesNorSpreads) {
   ASSERT_FALSE(run.exhausted) << run.waitedAt;
   EXPECT_EQ(run.exitCode, 0);
   EXPECT_EQ(testGame().options.playerCount, 2);
-  EXPECT_STREQ(testGame().options.playerNames[0], "ABCDEFGHIJ");
+  EXPECT_STREQ(testGame().options.playerNames[0], "ABCDEFGHIJK");
+  EXPECT_STREQ(testGame().options.playerNames[1], "Bo");
   EXPECT_EQ(musicPlayer().volume, 64);
   std::vector<unsigned char> after = configFileBytes();
   ASSERT_EQ(after.size(), 84u);
   EXPECT_EQ(after[0], 2);
-  EXPECT_EQ(std::memcmp(after.data() + 1, "ABCDEFGHIJ", 11), 0);
+  for (int i = 1; i <= 33; ++i) EXPECT_EQ(after[i], config.bytes[i]) << "byte " << i;
   EXPECT_EQ(after[36], 0);
   for (int i = 37; i < gameConfigBytes; ++i) EXPECT_EQ(after[i], config.bytes[i]) << "byte " << i;
 }

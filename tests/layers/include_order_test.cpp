@@ -65,8 +65,11 @@ std::string includeFault(const std::string& fromPath, const std::string& include
     if (to != "platform") return "platform includes " + to;
     return platformIncludeAllowed(fromPath, include) ? "" : "one platform backend includes another";
   }
-  if (to == "platform" && folderOf(include.substr(std::string("platform/").size())) != "")
-    return "only the platform declarations are for the layers above, not a backend's own headers";
+  if (to == "platform") {
+    const std::string part = folderOf(include.substr(std::string("platform/").size()));
+    if (part == "sdl" || part == "headless")
+      return "the layers above see the platform declarations and platform/common, not a backend's own headers";
+  }
   if (to == from) return "";
   const Layer* source = layerOf(from);
   if (source == nullptr) return "";
@@ -110,6 +113,8 @@ TEST(IncludeOrder, RulesOfTheTable) {
       {"levels/level_file.cpp", "base/round_state.h", true},
       {"frontend/program.cpp", "platform/display.h", true},
       {"frontend/program.cpp", "platform/sdl/machine.h", false},
+      {"levels/level_name.cpp", "platform/common/cp437.h", true},
+      {"arena/round_loop.cpp", "platform/headless/headless.h", false},
       {"platform/sdl/sdl_display.cpp", "platform/common/text_font.h", true},
       {"platform/headless/machine.cpp", "platform/sdl/machine.h", false},
       {"platform/common/files.cpp", "base/random.h", false},

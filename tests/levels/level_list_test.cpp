@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "base/random.h"
+#include "levels/level_file.h"
 #include "level_fixtures.h"
 
 using levels_test::GameDirTest;
@@ -84,6 +86,56 @@ TEST_F(LevelListTest, LongNamesAreShownCutButKeepTheirFile) {
   ASSERT_EQ(list.count, 1);
   EXPECT_STREQ(list.entries[0].name, "LONGLEVE");
   EXPECT_STREQ(list.entries[0].fileName, "LONGLEVELNAME.LVL");
+}
+
+// Names beyond ASCII: UTF-8 when the whole name is valid UTF-8, else Latin-1,
+// shown in code page 437 in upper case (or lower case where the code page has
+// only that), '?' for what it lacks; eight characters, however many bytes.
+TEST_F(LevelListTest, NamesBeyondAsciiAreShownInTheGameCharacterSet) {
+  struct Case {
+    const char* file;
+    const char* shown;
+  } cases[] = {
+      {"\xE9t\xE9.LVL", "\x90T\x90"},                          // Latin-1 "ete" with acute accents
+      {"\xC3\xA9t\xC3\xA9.LVL", "\x90T\x90"},                  // the same in UTF-8
+      {"na\xC3\xAFve.LVL", "NA\x8BVE"},                       // no capital I with diaeresis: its small form
+      {"\xD0\x96\xD1\x83\xD0\xBA.LVL", "???"},                 // Cyrillic: not in the code page
+      {"\xE2\x82\xAC\xF0\x9F\x98\x80.LVL", "??"},               // a euro sign and a four-byte emoji
+      {"\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9.LVL", "\x90\x90\x90\x90\x90\x90\x90\x90"},
+      {"\xC3(\xFF.LVL", "?(\x98"},                              // not UTF-8: Latin-1, so the cut sequence is a character
+      {"\xC0\xAF.LVL", "??"},                                   // an overlong slash is not UTF-8
+      {"\xED\xA0\x80.LVL", "\xA1\xFF?"},                        // nor a surrogate: Latin-1 i-acute, no-break space, a control
+      {"a\x01\x7F.LVL", "A??"},                                 // control characters
+      {"stra\xC3\x9F" "e.LVL", "STRA\xE1" "E"},                   // sharp s has no capital
+  };
+  for (const Case& c : cases) {
+    std::filesystem::remove_all(dir_ / "LEVELS");
+    std::filesystem::create_directories(dir_ / "LEVELS");
+    writeLevel(c.file, LevelBytes(4).bytes);
+    LevelList list;
+    buildLevelList(list);
+    ASSERT_EQ(list.count, 1) << c.file;
+    EXPECT_STREQ(list.entries[0].name, c.shown) << c.file;
+    EXPECT_STREQ(list.entries[0].fileName, c.file);
+  }
+}
+
+// Two names that show alike (Latin-1 and UTF-8 spellings) each load their own file.
+TEST_F(LevelListTest, NamesThatShowAlikeLoadTheirOwnFiles) {
+  writeLevel("\xE9t\xE9.LVL", LevelBytes(4).byte(0).name("Latin").bytes);
+  writeLevel("\xC3\xA9t\xC3\xA9.LVL", LevelBytes(4).byte(0).name("Unicode").bytes);
+  LevelList list;
+  buildLevelList(list);
+  ASSERT_EQ(list.count, 2);
+  std::vector<std::string> creators;
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_STREQ(list.entries[i].name, "\x90T\x90");
+    LevelData level;
+    ASSERT_TRUE(readLevelFile(list, i, level)) << list.entries[i].fileName;
+    creators.emplace_back(level.creatorName);
+  }
+  std::sort(creators.begin(), creators.end());
+  EXPECT_EQ(creators, (std::vector<std::string>{"Latin", "Unicode"}));
 }
 
 TEST_F(LevelListTest, AtMostFiveHundredAndTheFirstByName) {

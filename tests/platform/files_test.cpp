@@ -1,10 +1,12 @@
 // DOS-style names: case-insensitive resolution, directory search, masks, replacement.
 #include "platform/files.h"
+#include "save_guards.h"
 #include "temp_dir.h"
 
 #include <dirent.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 
@@ -150,6 +152,109 @@ TEST_F(FilesTest, ReplaceFileCreatesAndEmpties) {
   EXPECT_TRUE(fs::exists("DATA/new.bin"));
   EXPECT_EQ(fs::file_size("DATA/new.bin"), 0u);
   EXPECT_FALSE(platform::replaceFile("NOWHERE\\X.BIN", "abc", 3));
+}
+
+} // namespace
+
+namespace {
+
+std::vector<std::string> namesIn(const char* dir) {
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// Only a name replaceFile itself makes (a dot, the target's own spelling, a
+// dot, six letters or digits) and only a plain file counts as a leftover.
+TEST_F(FilesTest, ReplaceFileRemovesOnlyItsOwnLeftovers) {
+  fs::current_path("Empty");
+  makeFile("ZORBLATT.CFG", "old");
+  const char* const leftovers[] = {".ZORBLATT.CFG.a1B2c3", ".ZORBLATT.CFG.XXXXXX"};
+  const char* const others[] = {
+      ".ZORBLATT.CFG.a1B2c",  ".ZORBLATT.CFG.a1B2c3d", ".ZORBLATT.CFG.a1B2-3", "ZORBLATT.CFG.a1B2c3",
+      ".zorblatt.cfg.a1B2c3", ".SOUND.CFG.a1B2c3",     ".ZORBLATT.CFG.",       ".ZORBLATT.CFGa1B2c3",
+      "x.ZORBLATT.CFG.a1B2c3",
+  };
+  for (const char* name : leftovers) makeFile(name, "stale");
+  for (const char* name : others) makeFile(name);
+  fs::create_directory(".ZORBLATT.CFG.dir123");
+  fs::create_symlink("ZORBLATT.CFG", ".ZORBLATT.CFG.link12");
+
+  ASSERT_TRUE(platform::replaceFile("ZORBLATT.CFG", "new", 3));
+  EXPECT_EQ(readFile("ZORBLATT.CFG"), "new");
+  std::vector<std::string> expected(std::begin(others), std::end(others));
+  expected.insert(expected.end(), {"ZORBLATT.CFG", ".ZORBLATT.CFG.dir123", ".ZORBLATT.CFG.link12"});
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(namesIn("."), expected);
+}
+
+// Root may write any file, so the check is shown from a child process without
+// privileges: in a folder it may write, a file it may not write stays as it is.
+TEST_F(FilesTest, ReplaceFileLeavesAFileItMayNotWriteAlone) {
+  fs::permissions(".", fs::perms::all);
+  struct Case {
+    fs::perms mode;
+    bool replaced;
+  };
+  for (const Case c : {Case{fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read, false},
+                       Case{fs::perms::all, true}}) {
+    makeFile("ZORBLATT.CFG", "protected");
+    fs::permissions("ZORBLATT.CFG", c.mode);
+    const saveguard::ChildRun run = saveguard::runUnprivileged([] {
+      errno = 0;
+      return platform::replaceFile("ZORBLATT.CFG", "edits", 5) ? 0 : errno;
+    });
+    if (!run.skipped.empty()) GTEST_SKIP() << run.skipped;
+    EXPECT_EQ(run.exitCode, c.replaced ? 0 : EACCES);
+    EXPECT_EQ(readFile("ZORBLATT.CFG"), c.replaced ? "edits" : "protected");
+    EXPECT_EQ(namesIn("."), (std::vector<std::string>{"DATA", "Empty", "Levels", "ZORBLATT.CFG", "sounds"}));
+    fs::remove("ZORBLATT.CFG");
+  }
+}
+
+// A read-only folder and a full disk: nothing is replaced, the old file keeps
+// its bytes, no temporary file stays, and errno tells why.
+TEST_F(FilesTest, ReplaceFileThatFailsKeepsTheOldFileAndSaysWhy) {
+  fs::create_directories("ro");
+  fs::create_directories("full");
+  makeFile("ro/ZORBLATT.CFG", "old");
+  saveguard::Mount readOnly((dir_ / "ro").string(), saveguard::ReadOnly{});
+  if (!readOnly.ok()) GTEST_SKIP() << "no read-only folder without privileges: " << readOnly.why();
+  saveguard::Mount small((dir_ / "full").string(), saveguard::SmallDisk{16});
+  if (!small.ok()) GTEST_SKIP() << "no small disk without privileges: " << small.why();
+  makeFile("full/ZORBLATT.CFG", "old");
+  fs::current_path("full");
+  ASSERT_TRUE(saveguard::fillDisk("filler"));
+  fs::current_path("..");
+
+  struct Case {
+    const char* target;
+    int error;
+  };
+  for (const Case c : {Case{"ro\\ZORBLATT.CFG", EROFS}, Case{"full\\ZORBLATT.CFG", ENOSPC}}) {
+    errno = 0;
+    EXPECT_FALSE(platform::replaceFile(c.target, "new", 3)) << c.target;
+    EXPECT_EQ(errno, c.error) << c.target;
+    EXPECT_EQ(readFile(platform::resolvePath(c.target)), "old") << c.target;
+  }
+  EXPECT_EQ(namesIn("full"), (std::vector<std::string>{"ZORBLATT.CFG", "filler"}));
+}
+
+TEST_F(FilesTest, OverwriteFileStartKeepsTheRestAndReportsAFullDisk) {
+  makeFile("Zorblatt.cfg", "0123456789");
+  ASSERT_TRUE(platform::overwriteFileStart("ZORBLATT.CFG", "abc", 3));
+  EXPECT_EQ(readFile("Zorblatt.cfg"), "abc3456789");
+  ASSERT_TRUE(platform::overwriteFileStart("DATA\\NEW.CFG", "xy", 2));
+  EXPECT_EQ(readFile("DATA/NEW.CFG"), "xy");
+
+  fs::create_symlink("/dev/full", "FULL.CFG");
+  errno = 0;
+  EXPECT_FALSE(platform::overwriteFileStart("FULL.CFG", "abc", 3));
+  EXPECT_EQ(errno, ENOSPC);
+  errno = 0;
+  EXPECT_FALSE(platform::overwriteFileStart("LEVELS", "abc", 3));
+  EXPECT_EQ(errno, EISDIR);
 }
 
 } // namespace

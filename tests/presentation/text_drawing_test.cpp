@@ -209,6 +209,47 @@ TEST_F(TextDrawingTest, EmbossedIsCutAtTheEdgesAndNeverWraps) {
   EXPECT_EQ(at(fb, 1, 1), 100);
 }
 
+// A font of 12 rows: 'a' is one full column, so each drawn row can be counted.
+class TallTextTest : public TextDrawingTest {
+protected:
+  void SetUp() override {
+    const std::vector<std::uint8_t> bytes = buildFixtureFont({{'a', {1, std::vector<std::uint8_t>(12, 1)}}}, 12);
+    ASSERT_EQ(parseFont(bytes.data(), bytes.size(), currentFont()), nullptr);
+  }
+};
+
+TEST_F(TallTextTest, PlainAndOutlinedTextDrawEveryRow) {
+  drawText(fb, 10, 10, "a", 50);
+  for (int r = 0; r < 12; ++r) EXPECT_EQ(at(fb, 10, 10 + r), 50) << r;
+  EXPECT_EQ(changed(), 12);
+  fb = filled(background);
+  drawTextOutlined(fb, 10, 10, "a", 1, 7);
+  EXPECT_EQ(at(fb, 10, 9), 7);
+  EXPECT_EQ(at(fb, 10, 22), 7) << "the outline below the twelfth row";
+  for (int r = 0; r < 12; ++r) EXPECT_EQ(at(fb, 10, 10 + r), 1) << r;
+  EXPECT_EQ(changed(), 12 + 2 + 2 * 12);
+  // Rows below the screen are cut, never wrapped to the top.
+  fb = filled(background);
+  drawText(fb, 10, 195, "a", 50);
+  EXPECT_EQ(at(fb, 10, 199), 50);
+  EXPECT_EQ(changed(), 5);
+}
+
+TEST_F(TallTextTest, EmbossedTextIsCutAtTheBottomOfItsCanvas) {
+  // The canvas's ten rows cover screen rows y - 1 .. y + 8: the column's body,
+  // its left shade and its right shade show there and nothing below.
+  drawTextEmbossed(fb, 20, 20, "a", 100, 6);
+  EXPECT_EQ(at(fb, 19, 19), 94);
+  EXPECT_EQ(at(fb, 20, 19), 94);
+  EXPECT_EQ(at(fb, 21, 19), 100) << "the uncovered top-right corner";
+  for (int y = 20; y <= 28; ++y) {
+    EXPECT_EQ(at(fb, 19, y), 94) << y;
+    EXPECT_EQ(at(fb, 20, y), 100) << y;
+    EXPECT_EQ(at(fb, 21, y), 106) << y;
+  }
+  EXPECT_EQ(changed(), 3 * 10);
+}
+
 TEST(TextWithoutFont, EverythingHasWidthZeroAndAdvancesOnePixel) {
   parseFont(nullptr, 0, currentFont());
   FrameBuffer fb = filled(background);

@@ -72,17 +72,44 @@ const BadFont badFonts[] = {
     {"table_cut_short", [](Bytes& f) { f.resize(4 + 300); }},
     {"glyph_offset_beyond_end", [](Bytes& f) { setGlyphOffset(f, 'a', unsigned(f.size())); }},
     {"glyph_pixels_beyond_end", [](Bytes& f) { f.back() = 0; setGlyphOffset(f, 'a', unsigned(f.size() - 1)); f.back() = 200; }},
-    {"taller_than_canvas", [](Bytes& f) { f[3] = 9; }},
     {"last_glyph_cut", [](Bytes& f) { f.pop_back(); }},
 };
 
 INSTANTIATE_TEST_SUITE_P(Files, DamagedFontTest, ::testing::ValuesIn(badFonts),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(FontParse, EightRowsIsTheTallestAccepted) {
-  Bytes font = buildFixtureFont({{'a', {1, std::vector<std::uint8_t>(8, 1)}}}, 8);
-  EXPECT_EQ(parseFont(font.data(), font.size(), currentFont()), nullptr);
-  EXPECT_EQ(currentFont().height, 8);
+TEST(FontParse, EveryHeightUpTo255IsAccepted) {
+  for (int height : {9, 16, 255}) {
+    Bytes font = buildFixtureFont({{'a', {1, std::vector<std::uint8_t>(std::size_t(height), 1)}}}, height);
+    EXPECT_EQ(parseFont(font.data(), font.size(), currentFont()), nullptr) << height;
+    EXPECT_EQ(currentFont().height, height);
+    font.pop_back();
+    EXPECT_NE(parseFont(font.data(), font.size(), currentFont()), nullptr) << "a cut tall glyph, " << height;
+  }
+}
+
+// The largest font the offsets allow: a 255 x 255 glyph at offset 65535. Every
+// byte of it is read, and its last pixel is drawn where it belongs.
+TEST_F(FontFileTest, LargestReachableFontLoadsWhole) {
+  Bytes font(65535, 0);
+  font[1] = 4;
+  font[3] = 255;
+  for (int k = 0; k < 256; ++k) {
+    font[4 + 2 * k] = 0xFF;
+    font[4 + 2 * k + 1] = 0xFF;
+  }
+  font.push_back(255);
+  font.resize(font.size() + 255 * 255, 1);
+  font.back() = 2;
+  const std::size_t whole = font.size();
+  font.resize(whole + 100, 9); // bytes no glyph can reach are not needed
+  write(font);
+  EXPECT_EQ(loadFont("DATA\\FONT5.FNT"), int(whole));
+  FrameBuffer fb = filled(0);
+  drawText(fb, -200, -100, "a", 10);
+  EXPECT_EQ(at(fb, 54, 154), 11) << "row 254, column 254";
+  EXPECT_EQ(at(fb, 54, 155), 0);
+  EXPECT_EQ(at(fb, 0, 0), 10);
 }
 
 } // namespace

@@ -3,16 +3,19 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/display.h"
 #include "platform/headless/headless.h"
+#include "save_guards.h"
 #include "setup/setup_state.h"
 
 namespace {
@@ -39,8 +42,10 @@ class SetupProgram : public ::testing::Test {
 protected:
   void SetUp() override {
     headless::reset();
-    dir = fs::temp_directory_path() / ("zorb_setup_" + std::to_string(::getpid()) + "_" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    // A parameterised test's name holds a '/', which would leave its parent folder behind.
+    std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::replace(name.begin(), name.end(), '/', '_');
+    dir = fs::temp_directory_path() / ("zorb_setup_" + std::to_string(::getpid()) + "_" + name);
     fs::remove_all(dir);
     fs::create_directories(dir);
     oldDir = fs::current_path();
@@ -362,6 +367,103 @@ TEST_F(SetupProgram, KeyEditorCursorIgnoresPlainLetters) {
   EXPECT_EQ(b[67], 0x2C);
   EXPECT_EQ(b[68], 0x50);
   EXPECT_EQ(b[72], 0x11);
+}
+
+} // namespace
+
+namespace {
+
+// Entries of the folder other than the given ones, so no temporary file stays.
+std::vector<std::string> strayEntries(const fs::path& dir, std::initializer_list<std::string> expected) {
+  std::vector<std::string> stray;
+  for (const auto& e : fs::directory_iterator(dir)) {
+    const std::string name = e.path().filename().string();
+    if (std::find(expected.begin(), expected.end(), name) == expected.end()) stray.push_back(name);
+  }
+  return stray;
+}
+
+// A save that fails names the file and the cause in one line on standard
+// error, ends the program with exit code 2 and leaves the old file as it was.
+TEST_F(SetupProgram, ASaveThatFailsSaysWhyAndEndsWithCodeTwo) {
+  struct Case {
+    const char* what;
+    bool fullDisk;
+    const char* line;
+  };
+  const Case cases[] = {
+      {"read-only folder", false, "Zorblatt: cannot save ZORBLATT.CFG: Read-only file system\n"},
+      {"full disk", true, "Zorblatt: cannot save ZORBLATT.CFG: No space left on device\n"},
+  };
+  auto old = defaultBytes();
+  std::memcpy(&old[37], "OLDNAME", 7);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    headless::reset();
+    std::unique_ptr<saveguard::Mount> mount;
+    if (c.fullDisk) {
+      mount = std::make_unique<saveguard::Mount>(dir.string(), saveguard::SmallDisk{16});
+      if (!mount->ok()) GTEST_SKIP() << "no small disk without privileges: " << mount->why();
+      fs::current_path(dir);
+      writeConfig(old);
+      ASSERT_TRUE(saveguard::fillDisk("filler"));
+    } else {
+      writeConfig(old);
+      mount = std::make_unique<saveguard::Mount>(dir.string(), saveguard::ReadOnly{});
+      if (!mount->ok()) GTEST_SKIP() << "no read-only folder without privileges: " << mount->why();
+      fs::current_path(dir);
+    }
+    keys({'P', enter, backspace, 'N', enter, esc});
+    ::testing::internal::CaptureStderr();
+    const int code = runSetup();
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.line);
+    EXPECT_EQ(code, 2);
+    EXPECT_EQ(configFile(), old);
+    EXPECT_EQ(strayEntries(dir, {"ZORBLATT.CFG", "filler"}), std::vector<std::string>{});
+    mount.reset();
+    fs::current_path(dir);
+    fs::remove("ZORBLATT.CFG");
+  }
+}
+
+// A ZORBLATT.CFG of mode 444 that belongs to another user, in a folder anyone
+// may write: the rename could replace it, but the user may not write it, so it
+// stays. Root may write any file, so the program runs without privileges.
+TEST_F(SetupProgram, AConfigurationTheUserMayNotWriteIsNotReplaced) {
+  auto old = defaultBytes();
+  old[83] = 10;
+  writeConfig(old);
+  fs::permissions(dir, fs::perms::all);
+  fs::permissions(dir / "ZORBLATT.CFG", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  keys({enter, 'P', 'P', enter, 'M', enter}); // sound volume up
+  keysAt(100, {esc, esc});
+  const saveguard::ChildRun run = saveguard::runUnprivileged([] { return runSetup(); });
+  if (!run.skipped.empty()) GTEST_SKIP() << run.skipped;
+  EXPECT_EQ(run.stderrText, "Zorblatt: cannot save ZORBLATT.CFG: Permission denied\n");
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_EQ(configFile(), old);
+  EXPECT_EQ(strayEntries(dir, {"ZORBLATT.CFG"}), std::vector<std::string>{});
+}
+
+// SOUND.CFG that cannot be replaced: the message names it, the old settings
+// stay, ZORBLATT.CFG is still saved, and the exit code says something failed.
+TEST_F(SetupProgram, ASoundCfgThatCannotBeWrittenSaysWhy) {
+  const std::string oldSettings(28, 'S');
+  {
+    std::ofstream out(dir / "SOUND.CFG", std::ios::binary);
+    out << oldSettings;
+  }
+  saveguard::Mount readOnly((dir / "SOUND.CFG").string(), saveguard::ReadOnly{});
+  if (!readOnly.ok()) GTEST_SKIP() << "no read-only file without privileges: " << readOnly.why();
+  keysAt(0, {enter, enter, esc});
+  keysAt(100, {esc, esc});
+  ::testing::internal::CaptureStderr();
+  const int code = runSetup();
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Zorblatt: cannot save SOUND.CFG: Read-only file system\n");
+  EXPECT_EQ(code, 2);
+  std::ifstream in(dir / "SOUND.CFG", std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), oldSettings);
+  EXPECT_EQ(configFile(), defaultBytes());
 }
 
 } // namespace

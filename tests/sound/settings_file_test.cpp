@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <vector>
 
 #include "sound/settings_file.h"
@@ -77,6 +80,25 @@ TEST_F(SoundSettingsFile, WritingEmptiesALongerOldFile) {
   soundkit::resetSettings();
   ASSERT_TRUE(soundkit::writeSettings("SOUND.CFG"));
   EXPECT_EQ(soundtest::readBytes("SOUND.CFG").size(), 28u);
+}
+
+// The new settings go to a file of their own that is then renamed over the
+// old one: the old file is never emptied in place, so a program killed while
+// it writes leaves the old settings or the new ones. A leftover of such a kill
+// beside the file is removed.
+TEST_F(SoundSettingsFile, WritingReplacesTheOldFileInsteadOfEmptyingIt) {
+  const std::vector<std::uint8_t> old(28, 0x55);
+  soundtest::writeBytes("SOUND.CFG", old);
+  soundtest::writeBytes(".SOUND.CFG.k1LL3d", {1, 2, 3});
+  std::ifstream oldFile("SOUND.CFG", std::ios::binary); // holds on to the old file
+  soundkit::settings() = SoundSettings{4, -1, -1, -1, -1, 8000, 5};
+  ASSERT_TRUE(soundkit::writeSettings("SOUND.CFG"));
+  EXPECT_EQ(std::vector<std::uint8_t>(std::istreambuf_iterator<char>(oldFile), std::istreambuf_iterator<char>()), old);
+  std::uint8_t expected[28];
+  soundkit::encodeSettings(SoundSettings{4, -1, -1, -1, -1, 8000, 5}, expected);
+  EXPECT_EQ(soundtest::readBytes("SOUND.CFG"), std::vector<std::uint8_t>(expected, expected + 28));
+  EXPECT_FALSE(std::filesystem::exists(".SOUND.CFG.k1LL3d"));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."), {}), 1);
 }
 
 TEST_F(SoundSettingsFile, MissingFileFailsAndKeepsDefaults) {

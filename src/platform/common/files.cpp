@@ -1,5 +1,5 @@
-// DOS-style names against the host file system: case-insensitive components,
-// directory search over a mask, and whole-file replacement.
+// DOS-style names against the host file system: case-insensitive components
+// and directory search over a mask. Saving is in file_saving.cpp.
 #include "platform/files.h"
 
 #include <dirent.h>
@@ -95,17 +95,6 @@ bool matchFrom(const char* name, const char* mask) {
   return *mask == '\0';
 }
 
-bool writeAll(int fd, const void* data, std::size_t size) {
-  const char* p = static_cast<const char*>(data);
-  while (size > 0) {
-    const ssize_t n = write(fd, p, size);
-    if (n < 0) return false;
-    p += n;
-    size -= static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
 } // namespace
 
 std::string resolvePath(const char* dosPath) {
@@ -115,41 +104,6 @@ std::string resolvePath(const char* dosPath) {
 }
 
 std::FILE* openFile(const char* dosPath, const char* mode) { return std::fopen(resolvePath(dosPath).c_str(), mode); }
-
-bool replaceFile(const char* dosPath, const void* data, std::size_t size) {
-  const std::string target = resolvePath(dosPath);
-  const std::size_t slash = target.rfind('/');
-  const std::string dir = slash == std::string::npos ? "" : target.substr(0, slash + 1);
-  const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
-  std::string temp = dir + "." + base + ".XXXXXX";
-  const int fd = mkstemp(temp.data());
-  if (fd < 0) return false;
-
-  // Keep the target's permissions; a new file gets the usual 0666 less umask.
-  struct stat st;
-  mode_t mode;
-  if (stat(target.c_str(), &st) == 0) {
-    mode = st.st_mode & 07777;
-  } else {
-    const mode_t mask = umask(0);
-    umask(mask);
-    mode = 0666 & ~mask;
-  }
-  bool ok = fchmod(fd, mode) == 0 && writeAll(fd, data, size) && fsync(fd) == 0;
-  ok = close(fd) == 0 && ok;
-  ok = ok && rename(temp.c_str(), target.c_str()) == 0;
-  if (!ok) {
-    unlink(temp.c_str());
-    return false;
-  }
-  // Make the rename itself durable; a failure here leaves the new file in place.
-  const int dirFd = open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY);
-  if (dirFd >= 0) {
-    fsync(dirFd);
-    close(dirFd);
-  }
-  return true;
-}
 
 std::vector<std::string> findFiles(const char* dosMask) {
   std::vector<std::string> found;

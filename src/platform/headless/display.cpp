@@ -5,6 +5,7 @@
 #include "platform/quit.h"
 
 #include <cstring>
+#include <utility>
 
 namespace platform {
 
@@ -46,6 +47,7 @@ void waitVerticalRetrace() {
   headless::detail::advanceTo((m.units / period + 1) * period, "a retrace wait");
   ++m.retraces;
   headless::detail::pump();
+  if (m.retraceObserver) m.retraceObserver();
 }
 
 void pumpEvents() {
@@ -81,6 +83,7 @@ namespace headless {
 const std::string& capturedStdout() { return detail::machine().out; }
 void setDacWriteLogging(bool on) { detail::machine().logDac = on; }
 const std::vector<DacWrite>& dacWriteLog() { return detail::machine().dacLog; }
+void setRetraceObserver(std::function<void()> observer) { detail::machine().retraceObserver = std::move(observer); }
 bool inGraphicsMode() { return detail::machine().mode == detail::Mode::graphics; }
 bool inTextMode() { return detail::machine().mode == detail::Mode::text; }
 std::uint16_t cursorShape() { return detail::machine().cursorShape; }

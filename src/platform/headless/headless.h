@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -102,6 +103,10 @@ struct DacWrite {
 };
 void setDacWriteLogging(bool on);
 const std::vector<DacWrite>& dacWriteLog();
+// Called at the end of every retrace wait (reset removes it), so that a test can
+// look at what the program set up for the frame just shown, such as a fade's
+// music volume, or pull the audio of that frame's time.
+void setRetraceObserver(std::function<void()> observer);
 const std::string& capturedStdout();
 bool keyByteHandlerInstalled();
 // Neither mode holds on a fresh machine until the program sets one.

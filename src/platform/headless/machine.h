@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -49,6 +50,7 @@ struct Machine {
   std::string out;
   bool logDac = false;
   std::vector<DacWrite> dacLog;
+  std::function<void()> retraceObserver;
 
   // Keyboard.
   platform::KeyByteHandler handler = nullptr;
