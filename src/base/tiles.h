@@ -19,5 +19,10 @@ inline std::int32_t tileOf(float p) { return truncToInt(p) / 8; }
 std::uint8_t tileCode(const TileMap& map, std::int32_t row, std::int32_t col);
 bool solidAt(const TileMap& map, std::int32_t row, std::int32_t col);
 
+// The border codes over row 0, row 24, column 0 and column 39 of a 40 x 25
+// grid of tile codes (every level's outer ring, whatever its file says).
+void writeBorder(std::uint8_t* tiles);
+inline void writeBorder(TileMap& map) { writeBorder(map.tiles); }
+
 // The code at the tile of pixel (px, py).
 std::uint8_t tileAt(const RoundState& state, float px, float py);

@@ -6,6 +6,7 @@
 #include "base/random.h"
 #include "platform/files.h"
 #include "sound/music_player.h"
+#include "platform/common/ascii.h"
 
 namespace {
 
@@ -17,9 +18,7 @@ bool isMenuName(const std::string& name) {
   if (name.size() < 4) return false;
   const char* menu = "menu";
   for (int i = 0; i < 4; ++i) {
-    char c = name[static_cast<std::size_t>(i)];
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (c != menu[i]) return false;
+    if (lowerAscii(name[static_cast<std::size_t>(i)]) != menu[i]) return false;
   }
   return true;
 }

@@ -92,23 +92,6 @@ bool readLevelFile(const LevelList& list, std::int32_t index, LevelData& level) 
   return parseLevel(bytes.data(), bytes.size(), level);
 }
 
-void writeBorder(TileMap& map) {
-  constexpr int last = mapColumns - 1;
-  constexpr int bottom = mapRows - 1;
-  for (int c = 1; c < last; ++c) {
-    map.tiles[c] = 66;
-    map.tiles[bottom * mapColumns + c] = 64;
-  }
-  for (int r = 1; r < bottom; ++r) {
-    map.tiles[r * mapColumns] = 65;
-    map.tiles[r * mapColumns + last] = 67;
-  }
-  map.tiles[0] = 69;
-  map.tiles[last] = 70;
-  map.tiles[bottom * mapColumns] = 68;
-  map.tiles[bottom * mapColumns + last] = 71;
-}
-
 void applyLevel(const LevelData& level, RoundState& state) {
   std::memcpy(state.map.tiles, level.tiles, levelTileCount);
   writeBorder(state.map);

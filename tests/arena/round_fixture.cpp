@@ -1,5 +1,7 @@
 #include "round_fixture.h"
 
+#include "base/tiles.h"
+
 #include <cstring>
 
 #include "base/random.h"
@@ -13,21 +15,6 @@ namespace fixture {
 namespace {
 
 bool spriteTile(int t) { return t == 80 || t == 81 || (t >= 96 && t <= 103); }
-
-void writeRing(TileMap& map) {
-  for (int c = 0; c < mapColumns; ++c) {
-    map.tiles[c] = 66;
-    map.tiles[(mapRows - 1) * mapColumns + c] = 64;
-  }
-  for (int r = 0; r < mapRows; ++r) {
-    map.tiles[r * mapColumns] = 65;
-    map.tiles[r * mapColumns + mapColumns - 1] = 67;
-  }
-  map.tiles[0] = 69;
-  map.tiles[mapColumns - 1] = 70;
-  map.tiles[(mapRows - 1) * mapColumns] = 68;
-  map.tiles[mapRows * mapColumns - 1] = 71;
-}
 
 } // namespace
 
@@ -73,7 +60,7 @@ RoundSetup defaultSetup(int players) {
 std::unique_ptr<RoundState> makeRound(const RoundSetup& setup) {
   auto state = std::make_unique<RoundState>();
   std::memset(state.get(), 0, sizeof(RoundState));
-  writeRing(state->map);
+  writeBorder(state->map);
   for (int r = 1; r < mapRows - 1; ++r) {
     for (int c = 1; c < mapColumns - 1; ++c) {
       const TileSpot spot{static_cast<std::uint8_t>(c), static_cast<std::uint8_t>(r)};

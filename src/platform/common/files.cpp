@@ -1,6 +1,7 @@
 // DOS-style names against the host file system: case-insensitive components
 // and directory search over a mask. Saving is in file_saving.cpp.
 #include "platform/files.h"
+#include "platform/common/ascii.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -15,8 +16,6 @@ namespace platform {
 namespace {
 
 bool isSeparator(char c) { return c == '\\' || c == '/'; }
-
-char lowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 bool sameIgnoringCase(const char* a, const char* b) {
   for (; *a && *b; ++a, ++b)
