@@ -22,26 +22,21 @@
 #include "presentation/text.h"
 #include "presentation/text_glyphs.h"
 
+#include "support/file_bytes.h"
+#include "support/scratch_dir.h"
+
 namespace {
 
 using datagen::PaletteBytes;
 
-std::vector<std::uint8_t> readAll(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
-
-std::filesystem::path makeTempDir(const char* stem) {
-  std::string pattern = std::string("/tmp/") + stem + "_XXXXXX";
-  if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp");
-  return pattern;
-}
+std::vector<std::uint8_t> readAll(const std::filesystem::path& p) { return support::readFileBytes(p); }
 
 // Generated once for the whole suite, loaded through the game's loaders.
 class GeneratedGraphics : public ::testing::Test {
 protected:
   static void SetUpTestSuite() {
-    dir_ = makeTempDir("zorb_gfx");
+    scratch_ = std::make_unique<support::ScratchDir>("zorb_gfx", false);
+    dir_ = scratch_->path();
     datagen::writeGraphics(dir_.string());
     const auto previous = std::filesystem::current_path();
     std::filesystem::current_path(dir_);
@@ -54,10 +49,12 @@ protected:
     menuScreen_ = backBuffer();
     std::filesystem::current_path(previous);
   }
-  static void TearDownTestSuite() { std::filesystem::remove_all(dir_); }
+  static void TearDownTestSuite() { scratch_.reset(); }
+  static std::unique_ptr<support::ScratchDir> scratch_;
   static std::filesystem::path dir_;
   static FrameBuffer loadingScreen_, menuScreen_;
 };
+std::unique_ptr<support::ScratchDir> GeneratedGraphics::scratch_;
 std::filesystem::path GeneratedGraphics::dir_;
 FrameBuffer GeneratedGraphics::loadingScreen_, GeneratedGraphics::menuScreen_;
 
@@ -86,7 +83,8 @@ int dominantColour(const std::uint8_t* pixels, int count) {
 }
 
 TEST(GraphicsFiles, SameBytesEveryRun) {
-  const auto a = makeTempDir("zorb_gfx_a"), b = makeTempDir("zorb_gfx_b");
+  const support::ScratchDir scratchA("zorb_gfx_a", false), scratchB("zorb_gfx_b", false);
+  const auto a = scratchA.path(), b = scratchB.path();
   datagen::writeGraphics(a.string());
   datagen::writeGraphics(b.string());
   for (const char* name : {"GRAFFAS.VKR", "PALETTES.DAT", "FONT5.FNT"}) {
@@ -95,8 +93,6 @@ TEST(GraphicsFiles, SameBytesEveryRun) {
     EXPECT_EQ(x, y) << name;
   }
   EXPECT_EQ(readAll(a / "DATA" / "PALETTES.DAT").size(), 3u * 768);
-  std::filesystem::remove_all(a);
-  std::filesystem::remove_all(b);
 }
 
 TEST_F(GeneratedGraphics, LoadersReadBackWhatWasDrawn) {
@@ -382,7 +378,8 @@ TEST_F(GeneratedGraphics, FontFitsTheGamesTexts) {
 namespace {
 
 TEST(GraphicsPreview, WritesEverySheetAndKeepsTheCurrentDirectory) {
-  const auto game = makeTempDir("zorb_prev_game"), sheets = makeTempDir("zorb_prev_png");
+  const support::ScratchDir scratchGame("zorb_prev_game", false), scratchSheets("zorb_prev_png", false);
+  const auto game = scratchGame.path(), sheets = scratchSheets.path();
   datagen::writeGraphics(game.string());
   const auto before = std::filesystem::current_path();
   headless::reset();
@@ -398,8 +395,6 @@ TEST(GraphicsPreview, WritesEverySheetAndKeepsTheCurrentDirectory) {
   std::filesystem::remove_all(game / "DATA");
   EXPECT_THROW(datagen::writeGraphicsPreview(game.string(), sheets.string()), std::exception);
   EXPECT_EQ(std::filesystem::current_path(), before);
-  std::filesystem::remove_all(game);
-  std::filesystem::remove_all(sheets);
 }
 
 } // namespace
