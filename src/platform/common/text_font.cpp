@@ -201,7 +201,6 @@ bool loadConsoleFont(std::string& error) {
   return false;
 }
 
-const std::uint8_t* textColourRgb(int colour) { return colours[colour & 0x0F]; }
 
 void renderTextCells(const std::uint8_t* cells, std::uint16_t cursorShape, int cursorColumn,
                      int cursorRow, bool blinkOn, std::uint8_t* rgb) {
