@@ -138,8 +138,13 @@ int runStages(Progress& progress, int argc, const char* const* argv) {
     return 0;
   }
   loadEverything(progress);
-  if (!readGameConfigForGame(configRecord()))
-    return fatalExit(progress, "ZORBLATT.CFG not found - Run SETUP.EXE", 1);
+  std::string problem;
+  if (!readGameConfigForGame(configRecord(), &problem)) {
+    // Anything but a plain missing file gets its real cause on a second line.
+    std::string message = "ZORBLATT.CFG not found - Run SETUP.EXE";
+    if (!problem.empty()) message += "\nCannot read ZORBLATT.CFG: " + problem + "\n";
+    return fatalExit(progress, message.c_str(), 1);
+  }
   progress.configLoaded = true;
   takeConfiguration(configRecord());
   platform::setGamepadKeys(configRecord().bytes + cfgKeys); // pads play as these keys

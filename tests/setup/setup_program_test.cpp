@@ -17,6 +17,7 @@
 #include "platform/headless/headless.h"
 #include "save_guards.h"
 #include "setup/setup_state.h"
+#include "special_files.h"
 
 namespace {
 
@@ -291,6 +292,20 @@ TEST_F(SetupProgram, ShortFileReadsAsZerosPastItsEnd) {
   EXPECT_EQ(b[0], 3);
   EXPECT_EQ(b[1], 'A');
   for (int i = 3; i < 84; ++i) EXPECT_EQ(b[i], 0) << i;
+}
+
+// Something in the file's place that is not a readable regular file is no
+// record at all: the defaults stand, as for a missing file (not all zeros, and
+// the program does not wait on a named pipe).
+TEST_F(SetupProgram, AFileThatCannotBeReadLoadsTheDefaults) {
+  for (const specialfiles::Case& c : specialfiles::allCases) {
+    headless::reset();
+    if (!specialfiles::make((dir / "ZORBLATT.CFG").string(), c.kind)) continue; // mode 000 as root
+    keys({'P', 'P', enter}); // the key editor
+    runUntilScriptEnds();
+    EXPECT_EQ(cellText(23, 18, 8), "Up Arrow") << c.name;
+    EXPECT_EQ(cellText(23, 19, 10), "Down Arrow") << c.name;
+  }
 }
 
 TEST_F(SetupProgram, ClosingTheWindowSaves) {

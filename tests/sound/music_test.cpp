@@ -84,6 +84,15 @@ TEST_F(MusicSelection, ListHoldsAtMostAHundredNames) {
   EXPECT_EQ(musicList().menuCount, 0);
 }
 
+TEST_F(MusicSelection, HiddenFilesAreNotMusic) {
+  for (const char* n : {".hidden.mod", ".x.S3M", ".MENU.xm", "ok.mod", "MENU1.XM", "Menu.mod"}) addModule(n);
+  buildMusicList();
+  ASSERT_EQ(musicList().gameCount, 1);
+  EXPECT_STREQ(musicList().names[0], "ok.mod");
+  EXPECT_EQ(musicList().menuCount, 2);
+  for (int i = 0; i < musicList().gameCount + musicList().menuCount; ++i) EXPECT_NE(musicList().names[i][0], '.');
+}
+
 TEST_F(MusicSelection, NamesTooLongForAnEntryAreLeftOut) {
   addModule("averyverylongname.mod");
   addModule("ok.mod");
