@@ -297,7 +297,7 @@ TEST_F(SdlMachine, ConsoleInput) {
   pushText("x");
   pushKey(SDL_SCANCODE_ESCAPE, true);
   pushKey(SDL_SCANCODE_ESCAPE, false);
-  deliver();
+  deliverAll();
   EXPECT_FALSE(platform::consoleKeyWaiting());
   EXPECT_EQ(received, (std::vector<int>{0x01, 0x81}));
   platform::removeKeyByteHandler();
@@ -375,6 +375,35 @@ TEST_F(SdlMachine, MouseThroughTheDisplayedRectangle) {
   pushButton(SDL_BUTTON_RIGHT, false, 999, 499);
   deliver();
   EXPECT_EQ(platform::mouseDriverRead().buttons, 0);
+  platform::mouseDriverReset();
+}
+
+// The dummy driver never gives the window the focus: the position the program
+// set waits for it while the driver follows the pointer, and the focus, when it
+// comes, brings that position back (the system pointer is moved there).
+TEST_F(SdlMachine, APositionSetWithoutTheFocusIsTakenUpWhenTheFocusComes) {
+  platform::setGraphicsMode();
+  platform::mouseDriverReset();
+  setWindowSize(960, 720);
+  ASSERT_EQ(SDL_GetWindowFlags(sdl::machine().window) & SDL_WINDOW_INPUT_FOCUS, 0u);
+  platform::mouseDriverSetPosition(160, 100);
+  pushMotion(720, 540);
+  deliver();
+  platform::MouseDriverState s = platform::mouseDriverRead();
+  EXPECT_EQ(s.x, 480);
+  EXPECT_EQ(s.y, 150);
+  pushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+  deliver();
+  s = platform::mouseDriverRead();
+  EXPECT_EQ(s.x, 160);
+  EXPECT_EQ(s.y, 100);
+  // Taken up once: later the pointer leads again, and another focus changes nothing.
+  pushMotion(720, 540);
+  pushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+  deliver();
+  s = platform::mouseDriverRead();
+  EXPECT_EQ(s.x, 480);
+  EXPECT_EQ(s.y, 150);
   platform::mouseDriverReset();
 }
 

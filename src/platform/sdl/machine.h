@@ -76,6 +76,10 @@ struct Machine {
   bool pointerMoved = false; // the pointer moved since the driver position was set
   int pointerX = 0, pointerY = 0;
   int warpX = -1, warpY = -1;
+  // The program set the position while the window lacked the focus: the
+  // system pointer is moved there once the window has it.
+  bool warpPending = false;
+  int setX = 0, setY = 0;
   std::uint16_t buttons = 0;
 
   bool quit = false;
@@ -119,5 +123,6 @@ void beginKeyBatch();
 void sendKeyByte(std::uint8_t byte);
 void mouseMotionEvent(int x, int y);
 void mouseButtonEvent(std::uint8_t button, bool pressed);
+void windowFocusGained();
 
 } // namespace platform::sdl
