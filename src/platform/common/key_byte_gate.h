@@ -1,9 +1,10 @@
 // The bytes of the keyboard on their way to the installed handler. The system
-// hands over its key events in batches, once per pump, so a short tap can bring
-// a key's press and its release at once; the program, which looks at the key
-// table between pumps, would never see that key held. The gate passes the bytes
-// on in order but holds a release back to the next batch when its press came in
-// the same one, and with it every byte behind it.
+// hands over its key events in batches, one per call of the program that pumps
+// events, so a short tap can bring a key's press and its release at once; the
+// program, which looks at the key table between such calls, would never see
+// that key held. The gate passes the bytes on in order but holds a release back
+// to the next batch when its press came in the same one, and with it every
+// byte behind it.
 #pragma once
 #include "platform/keyboard_port.h"
 
