@@ -7,15 +7,19 @@
 #include "platform/files.h"
 
 std::FILE* openDataFile(const char* dosPath) {
-  std::FILE* file = platform::openFile(dosPath, "rb");
-  if (!file) failDataFile(dosPath, "file not found");
+  platform::FileError error;
+  std::FILE* file = platform::openFileForReading(dosPath, error);
+  if (!file) failDataFile(dosPath, platform::describeFileError(error));
   return file;
 }
 
+// A read that fails says why; one that only ends early is a file too short.
 static void readAt(std::FILE* file, const char* name, long offset, std::uint8_t* out, std::size_t size,
                    const char* what) {
-  if (std::fseek(file, offset, SEEK_SET) != 0 || std::fread(out, 1, size, file) != size)
-    failDataFile(name, what);
+  platform::FileError error{};
+  if (std::fseek(file, offset, SEEK_SET) != 0) failDataFile(name, what);
+  if (platform::readFromFile(file, out, size, error) != size)
+    failDataFile(name, error.number != 0 ? platform::describeFileError(error) : std::string(what));
 }
 
 int readDirectoryOffset(std::FILE* file, const char* name) {

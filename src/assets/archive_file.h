@@ -17,7 +17,8 @@ constexpr int tileSheetBytes = tileSheetSide * tileSheetSide;
 constexpr int listArrowWidth = 12;
 constexpr int listArrowHeight = 11;
 
-// Opens a data file for reading; throws DataFileError naming it when missing.
+// Opens a data file for reading; throws DataFileError naming it and saying why
+// when it is missing, cannot be opened or is not a regular file.
 std::FILE* openDataFile(const char* dosPath);
 
 // The directory offset D (at least 768: the archive palette lies just before it).

@@ -32,15 +32,20 @@ GameConfig defaultGameConfig() {
   return config;
 }
 
-bool readGameConfigForGame(GameConfig& config) {
+bool readGameConfigForGame(GameConfig& config, std::string* problem) {
   config = GameConfig{};
-  std::FILE* file = platform::openFile(configFileName, "rb");
-  if (file == nullptr) return false;
-  // A short read leaves the zeros in place.
-  std::size_t got = std::fread(config.bytes, 1, gameConfigBytes, file);
-  (void)got;
-  std::fclose(file);
-  return true;
+  if (problem != nullptr) problem->clear();
+  platform::FileError error;
+  std::FILE* file = platform::openFileForReading(configFileName, error);
+  // A short read leaves the zeros in place; a failed one is no record at all.
+  if (file != nullptr) {
+    platform::readFromFile(file, config.bytes, gameConfigBytes, error);
+    std::fclose(file);
+    if (error.number == 0) return true;
+    config = GameConfig{};
+  }
+  if (problem != nullptr && !platform::isMissing(error)) *problem = platform::describeFileError(error);
+  return false;
 }
 
 bool writeBackGameConfig(const GameConfig& config) {

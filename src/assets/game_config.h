@@ -1,6 +1,7 @@
 // "ZORBLATT.CFG": the 84-byte record both programs share.
 #pragma once
 #include <cstdint>
+#include <string>
 
 constexpr int gameConfigBytes = 84;
 constexpr int nameFieldBytes = 11;
@@ -29,8 +30,9 @@ GameConfig defaultGameConfig();
 
 // Reads "ZORBLATT.CFG" from the current directory into `config`. A short file
 // reads as zeros past its end; bytes past the 84th are ignored. False (and
-// `config` zeroed) when the file cannot be opened.
-bool readGameConfigForGame(GameConfig& config);
+// `config` zeroed) when the file is missing, is not a regular file, or its open
+// or read fails; `problem`, when given, then says why (empty when missing).
+bool readGameConfigForGame(GameConfig& config, std::string* problem = nullptr);
 
 // Writes the whole record into "ZORBLATT.CFG" without emptying the file first,
 // creating it when missing, so bytes after the 84th survive. Only the game's

@@ -23,13 +23,22 @@ void option(int x, int y, const char* text, bool lit) {
   drawTextOutlined(backBuffer(), x, y, text, lit ? lightColour : plainColour, lit ? lightOutline : plainOutline);
 }
 
-// A level's name with the stand-in for every character the font has no glyph
-// for, so a name in letters the font lacks still shows as many characters.
+// What the font can show of a name's character: its glyph, else the plain
+// letter of an accented one, else the stand-in, so a name in letters the font
+// lacks stays readable and as long as it is.
+char shownCharacter(char c) {
+  const auto code = static_cast<std::uint8_t>(c);
+  if (fontHasGlyph(code)) return c;
+  const char plain = plainLetterOf(code);
+  if (plain != 0 && fontHasGlyph(static_cast<std::uint8_t>(plain))) return plain;
+  return levelNameStandIn;
+}
+
 void drawLevelName(int row, const char* name, int colour) {
   char shown[levelNameSize];
   int n = 0;
   for (; n < levelNameSize - 1 && name[n] != '\0'; ++n)
-    shown[n] = fontHasGlyph(static_cast<std::uint8_t>(name[n])) ? name[n] : levelNameStandIn;
+    shown[n] = shownCharacter(name[n]);
   shown[n] = '\0';
   drawTextOutlined(backBuffer(), 251, 58 + 7 * row, shown, colour, plainOutline);
 }

@@ -24,11 +24,12 @@ bool isMenuName(const std::string& name) {
 }
 
 // Appends the names a mask finds; a name that does not fit an entry (longer than
-// a DOS 8.3 name) could not be opened from the list and is left out.
+// a DOS 8.3 name) could not be opened from the list and is left out, and so is
+// a hidden file, as the host marks it, as in the level list.
 int appendNames(MusicList& list, const char* mask, bool keepMenuNames, int count) {
   for (const std::string& name : platform::findFiles(mask)) {
     if (count >= musicListSize) break;
-    if (name.empty() || name.size() > 12) continue;
+    if (name.empty() || name.size() > 12 || name[0] == '.') continue;
     if (!keepMenuNames && isMenuName(name)) continue;
     std::memcpy(list.names[count], name.c_str(), name.size() + 1);
     ++count;

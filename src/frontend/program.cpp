@@ -132,8 +132,13 @@ int runStages(Game& game, Progress& progress, int argc, const char* const* argv)
     return 0;
   }
   loadEverything(progress);
-  if (!readGameConfigForGame(game.config))
-    return fatalExit(progress, "ZORBLATT.CFG not found - Run SETUP.EXE", 1);
+  std::string problem;
+  if (!readGameConfigForGame(game.config, &problem)) {
+    // Anything but a plain missing file gets its real cause on a second line.
+    std::string message = "ZORBLATT.CFG not found - Run SETUP.EXE";
+    if (!problem.empty()) message += "\nCannot read ZORBLATT.CFG: " + problem + "\n";
+    return fatalExit(progress, message.c_str(), 1);
+  }
   progress.configLoaded = true;
   takeConfiguration(game);
   platform::setGamepadKeys(game.config.bytes + cfgKeys); // pads play as these keys

@@ -80,15 +80,17 @@ bool readLevelFile(const LevelList& list, std::int32_t index, LevelData& level) 
   const LevelEntry& entry = list.entries[index];
   const std::size_t nameLength = strnlen(entry.fileName, levelFileNameSize);
   const std::string path = "LEVELS\\" + std::string(entry.fileName, nameLength);
-  std::FILE* file = platform::openFile(path.c_str(), "rb");
+  platform::FileError error;
+  std::FILE* file = platform::openFileForReading(path.c_str(), error);
   if (file == nullptr) return false;
   std::vector<std::uint8_t> bytes;
   std::uint8_t chunk[4096];
   std::size_t got = 0;
-  while (bytes.size() < maxLevelFileBytes && (got = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
+  while (bytes.size() < maxLevelFileBytes && (got = platform::readFromFile(file, chunk, sizeof chunk, error)) > 0) {
     bytes.insert(bytes.end(), chunk, chunk + std::min(got, maxLevelFileBytes - bytes.size()));
   }
   std::fclose(file);
+  if (error.number != 0) return false;
   return parseLevel(bytes.data(), bytes.size(), level);
 }
 

@@ -39,11 +39,18 @@ bool entryLess(const LevelEntry& a, const LevelEntry& b) {
 // grid present: an empty or cut-off file could not be played, so it is not offered.
 bool passesListingTest(const char* fileName) {
   const std::string path = std::string("LEVELS\\") + fileName;
-  std::FILE* file = platform::openFile(path.c_str(), "rb");
-  if (file == nullptr) return false;
+  platform::FileError error;
+  std::FILE* file = platform::openFileForReading(path.c_str(), error);
   std::uint8_t head[gridBytes];
-  const std::size_t got = std::fread(head, 1, gridBytes, file);
-  std::fclose(file);
+  std::size_t got = 0;
+  if (file != nullptr) {
+    got = platform::readFromFile(file, head, gridBytes, error);
+    std::fclose(file);
+  }
+  if (error.number != 0 || error.type != 0) {
+    if (!platform::isMissing(error)) platform::warnAboutFile(path.c_str(), error, "the level is not listed");
+    return false;
+  }
   const int version = got > 0 ? head[0] : 255;
   return version >= firstListedVersion && got == gridBytes;
 }

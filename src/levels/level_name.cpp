@@ -68,3 +68,11 @@ void shownLevelName(const char* name, std::size_t length, char* out, int maxChar
   for (std::size_t i = 0; i < count && shown < maxChars; ++i) out[shown++] = gameCharacter(points[i]);
   out[shown] = '\0';
 }
+
+char plainLetterOf(unsigned char code) {
+  // Code page 437 from 80h to A5h: its accented Latin letters, '\0' where a
+  // code is a ligature, a currency sign or a symbol.
+  static constexpr char plain[] = "CUEAAAACEEEIIIAAE\0\0OOOUUYOU\0\0\0\0\0AIOUNN";
+  if (code < 0x80 || code > 0xA5) return 0;
+  return plain[code - 0x80];
+}

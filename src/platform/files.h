@@ -12,8 +12,31 @@ namespace platform {
 // regard to case; a component that does not exist keeps the spelling given.
 std::string resolvePath(const char* dosPath);
 
-// fopen on the resolved path; mode as for fopen ("rb", "wb", "r+b").
-std::FILE* openFile(const char* dosPath, const char* mode);
+// Why a file was not read: the system's error number of the open or read that
+// failed, or, for something that is not a regular file, its type (S_IFMT bits).
+// All zero when nothing went wrong.
+struct FileError {
+  int number;
+  unsigned type;
+};
+
+// Opens an existing regular file for reading ("rb") without ever blocking: a
+// named pipe, a device, a directory or a socket in the file's place is refused
+// and closed at once, as is anything that cannot be opened; nullptr then, and
+// `error` says why.
+std::FILE* openFileForReading(const char* dosPath, FileError& error);
+
+// fread that notes a read error (not the end of the file) in `error`.
+std::size_t readFromFile(std::FILE* file, void* out, std::size_t size, FileError& error);
+
+// True when the file (or a directory on its way) does not exist.
+bool isMissing(const FileError& error);
+// What went wrong, in a few lower-case words for a message: "file not found",
+// "permission denied", "is a named pipe", "too many levels of symbolic links".
+std::string describeFileError(const FileError& error);
+// One line on standard error naming the file, what went wrong and what follows
+// from it: "Zorblatt: sounds\box.snd: is a named pipe; the effect stays silent".
+void warnAboutFile(const char* dosPath, const FileError& error, const char* consequence);
 
 // Writes the bytes to a temporary file beside the target, flushes it to the
 // disk and renames it over the target, so the file is never left empty or half

@@ -6,7 +6,10 @@ namespace platform {
 
 // Receives every byte the keyboard sends, in order: make codes, make code + 128 on
 // release, E0 before grey keys, E1 1D 45 E1 9D C5 for Pause. Called on the
-// program's own thread from inside the event pump.
+// program's own thread from inside the event pump. A release whose press came
+// in the same pump arrives in the program's next call that pumps (a retrace
+// wait, a delay, a key poll), so a program that reads its table between such
+// calls sees every key held at least once.
 using KeyByteHandler = void (*)(std::uint8_t byte);
 
 // While a handler is installed nothing reaches the console input.

@@ -49,14 +49,19 @@ Glyph glyphOf(const Font& font, std::uint8_t code) {
 }
 
 int loadFont(const char* path) {
-  std::FILE* file = platform::openFile(path, "rb");
+  platform::FileError error;
+  std::FILE* file = platform::openFileForReading(path, error);
   if (!file) {
     clearFont(currentFont());
-    failDataFile(path, "file not found");
+    failDataFile(path, platform::describeFileError(error));
   }
   static std::uint8_t buffer[maxFontBytes];
-  const std::size_t got = std::fread(buffer, 1, sizeof buffer, file);
+  const std::size_t got = platform::readFromFile(file, buffer, sizeof buffer, error);
   std::fclose(file);
+  if (error.number != 0) {
+    clearFont(currentFont());
+    failDataFile(path, platform::describeFileError(error));
+  }
   if (const char* what = parseFont(buffer, got, currentFont())) failDataFile(path, what);
   return int(got);
 }

@@ -32,11 +32,16 @@ void drawGrid(TextScreen& ts) {
 int cellX(int p) { return 23 + 15 * p; }
 int cellY(int a) { return 18 + a; }
 
+bool keysDownIs(bool wantDown) { return (keyTable().keysDown.load() != 0) == wantDown; }
+
 // Waits for the keyboard handler's count to change; each pass also tells the
-// platform that the program is waiting for input.
+// platform that the program is waiting for input. The count is read after each
+// of the two calls: a key tapped briefly is held in the table only until the
+// platform's next event pump.
 void waitForKeysDown(bool wantDown) {
-  while ((keyTable().keysDown.load() != 0) != wantDown) {
+  while (!keysDownIs(wantDown)) {
     platform::delay(5);
+    if (keysDownIs(wantDown)) return;
     (void)platform::consoleKeyWaiting();
   }
 }

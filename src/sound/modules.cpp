@@ -20,22 +20,29 @@ std::ostream& quietLog() {
   return sink;
 }
 
+// As for effects: a missing module plays nothing without a word; one that is
+// there but cannot be read is named on standard error.
 bool readModuleFile(const char* path, std::vector<std::uint8_t>& bytes) {
-  std::FILE* file = platform::openFile(path, "rb");
-  if (file == nullptr) return false;
-  std::uint8_t block[16384];
-  std::size_t got = 0;
+  platform::FileError error;
+  std::FILE* file = platform::openFileForReading(path, error);
   bool tooLarge = false;
-  while ((got = std::fread(block, 1, sizeof block, file)) > 0) {
-    if (static_cast<long>(bytes.size() + got) > maxModuleBytes) {
-      tooLarge = true;
-      break;
+  if (file != nullptr) {
+    std::uint8_t block[16384];
+    std::size_t got = 0;
+    while ((got = platform::readFromFile(file, block, sizeof block, error)) > 0) {
+      if (static_cast<long>(bytes.size() + got) > maxModuleBytes) {
+        tooLarge = true;
+        break;
+      }
+      bytes.insert(bytes.end(), block, block + got);
     }
-    bytes.insert(bytes.end(), block, block + got);
+    std::fclose(file);
   }
-  const bool failed = std::ferror(file) != 0;
-  std::fclose(file);
-  return !failed && !tooLarge && !bytes.empty();
+  if (error.number != 0 || error.type != 0) {
+    if (!platform::isMissing(error)) platform::warnAboutFile(path, error, "the music stays silent");
+    return false;
+  }
+  return !tooLarge && !bytes.empty();
 }
 
 int findModule(Mixer& m, ModuleHandle handle) {

@@ -13,19 +13,24 @@ namespace {
 // taking all memory.
 constexpr long maxSampleBytes = 16L * 1024 * 1024;
 
+// A missing file is a silent effect without a word; one that is there but
+// cannot be read is named on standard error.
 bool readWholeFile(const char* path, std::vector<std::uint8_t>& bytes) {
-  std::FILE* file = platform::openFile(path, "rb");
-  if (file == nullptr) return false;
+  platform::FileError error;
+  std::FILE* file = platform::openFileForReading(path, error);
   bytes.clear();
-  std::uint8_t block[4096];
-  std::size_t got = 0;
-  while ((got = std::fread(block, 1, sizeof block, file)) > 0) {
-    if (static_cast<long>(bytes.size() + got) > maxSampleBytes) break;
-    bytes.insert(bytes.end(), block, block + got);
+  if (file != nullptr) {
+    std::uint8_t block[4096];
+    std::size_t got = 0;
+    while ((got = platform::readFromFile(file, block, sizeof block, error)) > 0) {
+      if (static_cast<long>(bytes.size() + got) > maxSampleBytes) break;
+      bytes.insert(bytes.end(), block, block + got);
+    }
+    std::fclose(file);
   }
-  const bool failed = std::ferror(file) != 0;
-  std::fclose(file);
-  return !failed;
+  if (error.number == 0 && error.type == 0) return true;
+  if (!platform::isMissing(error)) platform::warnAboutFile(path, error, "the sound stays silent");
+  return false;
 }
 
 SampleSlot* findSample(Mixer& m, SampleHandle handle) {

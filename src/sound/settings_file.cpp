@@ -54,11 +54,20 @@ void encodeSettings(const SoundSettings& in, std::uint8_t out[settingsFileBytes]
 }
 
 bool readSettings(const char* path) {
-  std::FILE* file = platform::openFile(path, "rb");
-  if (file == nullptr) return false;
+  // A missing file is the usual first start and says nothing; anything else
+  // that keeps the settings from being read is worth a line.
+  platform::FileError error;
+  std::FILE* file = platform::openFileForReading(path, error);
   std::uint8_t bytes[settingsFileBytes];
-  const std::size_t got = std::fread(bytes, 1, sizeof bytes, file);
-  std::fclose(file);
+  std::size_t got = 0;
+  if (file != nullptr) {
+    got = platform::readFromFile(file, bytes, sizeof bytes, error);
+    std::fclose(file);
+  }
+  if (error.number != 0 || error.type != 0) {
+    if (!platform::isMissing(error)) platform::warnAboutFile(path, error, "the default sound settings are used");
+    return false;
+  }
   return parseSettings(bytes, got, current);
 }
 

@@ -129,6 +129,23 @@ TEST_F(RoundLoopTest, HurryStillCountsFramesButWaitsForNoRetrace) {
   }
 }
 
+// A tap the system hands over at once, press and release in one batch (a slow
+// frame, a quick finger): P still pauses the round and Esc still ends it.
+TEST_F(RoundLoopTest, KeysTappedWithinOneFrameStillPauseAndEndTheRound) {
+  auto s = makeRound(2);
+  installKeyboard();
+  headless::keyTap(100, pauseKey);
+  headless::keyPress(600, pauseKey); // the pause looks at P once per shuffle step
+  headless::keyRelease(800, pauseKey);
+  headless::keyTap(1000, escapeKey);
+  runRound(*s);
+  const std::uint64_t frames = static_cast<std::uint64_t>(s->frame);
+  EXPECT_LT(headless::nowMs(), 1100u);
+  // About 500 ms paused (35 frames) and the music's fades, which here are none.
+  EXPECT_GE(headless::retraceCount() - frames, 30u);
+  EXPECT_LE(headless::retraceCount() - frames, 45u);
+}
+
 TEST_F(RoundLoopTest, EscBeforeTheFirstPassEndsTheRoundAtOnce) {
   auto s = makeRound(2);
   holdCode(escapeKey);

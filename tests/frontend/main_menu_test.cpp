@@ -328,13 +328,13 @@ TEST_F(MenuRun, LevelListScrollingSelectionAndPreview) {
 // Level names beyond ASCII (UTF-8, Latin-1, letters the game's character set
 // lacks) show the font's glyph for each character, or '?' where the font has
 // none; a click on one shows the preview of its own file.
-TEST_F(MenuRun, LevelNamesBeyondAsciiShowGlyphsOrTheStandIn) {
+TEST_F(MenuRun, LevelNamesBeyondAsciiShowGlyphsPlainLettersOrTheStandIn) {
   struct Case {
     int fontCodes;
     const char* rows[3];
   } cases[] = {
       {256, {"\x90T\x90", "?", "\x90T\x90" "2"}},
-      {128, {"?T?", "?", "?T?2"}},
+      {128, {"ETE", "?", "ETE2"}},
   };
   for (const Case& c : cases) {
     headless::reset();

@@ -8,6 +8,7 @@
 #include "base/random.h"
 #include "level_fixtures.h"
 #include "levels/level_list.h"
+#include "special_files.h"
 
 using levels_test::GameDirTest;
 using levels_test::LevelBytes;
@@ -231,6 +232,22 @@ TEST_F(LoadLevelTest, NamesDifferingOnlyInCaseEachLoadTheirOwnFile) {
     seen |= code == 11 ? 1 : 2;
   }
   EXPECT_EQ(seen, 3);
+}
+
+// A listed file that is then replaced by a named pipe (or anything else that
+// cannot be read) is not waited on: an empty arena, as for a vanished file.
+TEST_F(LoadLevelTest, AFileReplacedByWhatCannotBeReadGivesAnEmptyArena) {
+  writeLevel("GONE.LVL", LevelBytes(4, 3).record(1, 6, 6).byte(0).bytes);
+  LevelList list;
+  buildLevelList(list);
+  ASSERT_EQ(list.count, 1);
+  for (const specialfiles::Case& c : specialfiles::allCases) {
+    if (!specialfiles::make((dir_ / "LEVELS" / "GONE.LVL").string(), c.kind)) continue;
+    auto state = levels_test::makeState();
+    EXPECT_FALSE(loadLevel(list, 0, *state)) << c.name;
+    EXPECT_EQ(state->map.tiles[12 * 40 + 20], 0) << c.name;
+    EXPECT_EQ(state->teleporterCount, 0) << c.name;
+  }
 }
 
 TEST_F(LoadLevelTest, AVanishedFileGivesAnEmptyArena) {

@@ -9,6 +9,7 @@
 
 #include "base/random.h"
 #include "levels/level_file.h"
+#include "levels/level_name.h"
 #include "level_fixtures.h"
 
 using levels_test::GameDirTest;
@@ -118,6 +119,17 @@ TEST_F(LevelListTest, NamesBeyondAsciiAreShownInTheGameCharacterSet) {
     EXPECT_STREQ(list.entries[0].name, c.shown) << c.file;
     EXPECT_STREQ(list.entries[0].fileName, c.file);
   }
+}
+
+// For a font without accented glyphs: the letter under the accent, nothing for
+// ligatures, signs, ASCII and the codes past the letters.
+TEST(LevelName, PlainLetterOfAnAccentedOne) {
+  const struct {
+    unsigned char code;
+    char plain;
+  } cases[] = {{0x80, 'C'}, {0x82, 'E'}, {0x8B, 'I'}, {0x90, 'E'}, {0x91, 0}, {0x92, 0}, {0x93, 'O'}, {0x98, 'Y'},
+               {0x9A, 'U'}, {0x9B, 0},   {0x9F, 0},   {0xA0, 'A'}, {0xA5, 'N'}, {0xA6, 0},   {0xE1, 0},   {'E', 0}};
+  for (const auto& c : cases) EXPECT_EQ(plainLetterOf(c.code), c.plain) << int(c.code);
 }
 
 // Two names that show alike (Latin-1 and UTF-8 spellings) each load their own file.

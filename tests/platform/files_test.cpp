@@ -1,9 +1,11 @@
 // DOS-style names: case-insensitive resolution, directory search, masks, replacement.
 #include "platform/files.h"
 #include "save_guards.h"
+#include "special_files.h"
 #include "temp_dir.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -63,13 +65,82 @@ TEST_F(FilesTest, ExactSpellingWinsOverOtherCases) {
 }
 
 TEST_F(FilesTest, OpenFileReadsThroughMixedCase) {
-  std::FILE* f = platform::openFile("Data\\Font5.Fnt", "rb");
+  platform::FileError error;
+  std::FILE* f = platform::openFileForReading("Data\\Font5.Fnt", error);
   ASSERT_NE(f, nullptr);
   char buf[8] = {};
   EXPECT_EQ(std::fread(buf, 1, sizeof buf, f), 4u);
   std::fclose(f);
   EXPECT_STREQ(buf, "font");
-  EXPECT_EQ(platform::openFile("DATA\\MISSING.FNT", "rb"), nullptr);
+  EXPECT_EQ(platform::openFileForReading("DATA\\MISSING.FNT", error), nullptr);
+  EXPECT_TRUE(platform::isMissing(error));
+}
+
+int openDescriptors() {
+  int n = 0;
+  for (const auto& e : fs::directory_iterator("/proc/self/fd")) n += e.exists() ? 1 : 0;
+  return n;
+}
+
+// Nothing but a regular file is read, nothing blocks, nothing stays open, and
+// each refusal says what really stands there.
+TEST_F(FilesTest, ReadingRefusesWhatIsNotAReadableRegularFileAndSaysWhy) {
+  const int before = openDescriptors();
+  for (const specialfiles::Case& c : specialfiles::allCases) {
+    if (!specialfiles::make("DATA/THING.BIN", c.kind)) {
+      std::printf("note: %s not checked: root may read a file of mode 000\n", c.name);
+      continue;
+    }
+    platform::FileError error{};
+    std::FILE* f = platform::openFileForReading("data\\thing.bin", error);
+    if (c.kind == specialfiles::Kind::readFails) {
+      ASSERT_NE(f, nullptr) << c.name;
+      char buf[84];
+      EXPECT_EQ(platform::readFromFile(f, buf, sizeof buf, error), 0u);
+      std::fclose(f);
+    } else {
+      EXPECT_EQ(f, nullptr) << c.name;
+      if (f) std::fclose(f);
+    }
+    EXPECT_EQ(platform::describeFileError(error), c.described) << c.name;
+    EXPECT_FALSE(platform::isMissing(error)) << c.name;
+  }
+  struct Other {
+    const char* dos;
+    const char* described;
+    bool missing;
+  };
+  fs::create_symlink("/dev/null", "DATA/null.bin");
+  fs::create_symlink("THING.BIN", "DATA/pipe.lnk");
+  specialfiles::make("DATA/THING.BIN", specialfiles::Kind::fifo);
+  const Other others[] = {
+      {"DATA\\NULL.BIN", "is a character device", false},
+      {"DATA\\PIPE.LNK", "is a named pipe", false}, // a link is followed to what it names
+      {"DATA\\MISSING.BIN", "file not found", true},
+      {"LEVELS\\DANGLING.LVL", "file not found", true},
+      {"DATA\\FONT5.FNT\\X", "not a directory", false},
+  };
+  for (const Other& o : others) {
+    platform::FileError error{};
+    EXPECT_EQ(platform::openFileForReading(o.dos, error), nullptr) << o.dos;
+    EXPECT_EQ(platform::describeFileError(error), o.described) << o.dos;
+    EXPECT_EQ(platform::isMissing(error), o.missing) << o.dos;
+  }
+  EXPECT_EQ(openDescriptors(), before);
+}
+
+TEST_F(FilesTest, ReadingARegularFileBlocksAsUsual) {
+  for (const char* dos : {"Data\\Font5.Fnt", "levels\\LINK.LVL"}) {
+    platform::FileError error{};
+    std::FILE* f = platform::openFileForReading(dos, error);
+    ASSERT_NE(f, nullptr) << dos;
+    EXPECT_EQ(fcntl(fileno(f), F_GETFL) & O_NONBLOCK, 0) << dos;
+    char buf[8] = {};
+    EXPECT_EQ(platform::readFromFile(f, buf, sizeof buf, error), dos[0] == 'D' ? 4u : 1u);
+    std::fclose(f);
+    EXPECT_EQ(error.number, 0) << dos;
+    EXPECT_EQ(error.type, 0u) << dos;
+  }
 }
 
 std::vector<std::string> sorted(std::vector<std::string> v) {

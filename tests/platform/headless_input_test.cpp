@@ -33,17 +33,53 @@ TEST_F(HeadlessInput, KeyEventsReachTheHandlerAsSet1BytesOnTime) {
   headless::keyPress(0, 30);
   headless::keyRelease(20, 30);
   headless::keyPress(40, 0x48, true); // grey Up
-  headless::keyRelease(40, 0x48, true);
+  headless::keyRelease(50, 0x48, true);
   for (std::uint8_t b : {0xE1, 0x1D, 0x45, 0xE1, 0x9D, 0xC5}) headless::keyByte(60, b);
 
   platform::waitVerticalRetrace(); // 14 ms
   EXPECT_EQ(received, (std::vector<std::uint8_t>{30}));
   waitUntil(40);
+  EXPECT_EQ(received, (std::vector<std::uint8_t>{30, 158, 0xE0, 0x48}));
+  waitUntil(50); // 57 ms
   EXPECT_EQ(received, (std::vector<std::uint8_t>{30, 158, 0xE0, 0x48, 0xE0, 0xC8}));
-  waitUntil(60);
+  platform::waitVerticalRetrace(); // 71 ms: the Pause key's press, its release held back
+  EXPECT_EQ(received.size(), 10u);
+  EXPECT_EQ(received.back(), 0xE1);
+  platform::waitVerticalRetrace();
   EXPECT_EQ(received.size(), 12u);
   EXPECT_EQ(received.back(), 0xC5);
   EXPECT_EQ(headless::pendingEvents(), 0u);
+}
+
+// A press and its release in one batch: the program sees the key held until
+// its next call that delivers events, whichever call that is, and however
+// often that one call delivers.
+TEST_F(HeadlessInput, AKeyTappedWithinOneBatchIsHeldUntilTheNextCall) {
+  const struct {
+    const char* what;
+    void (*call)();
+  } calls[] = {
+      {"retrace wait", [] { platform::waitVerticalRetrace(); }},
+      {"delay", [] { platform::delay(7); }},
+      {"event pump", [] { platform::pumpEvents(); }},
+      {"console key poll", [] { (void)platform::consoleKeyWaiting(); }},
+      {"mouse read", [] { (void)platform::mouseDriverRead(); }},
+  };
+  for (const auto& c : calls) {
+    SCOPED_TRACE(c.what);
+    headless::reset();
+    received.clear();
+    platform::installKeyByteHandler(record);
+    headless::keyTap(0, 0x19);
+    headless::keyTap(3, 0x01); // Esc, in the same delay
+    platform::delay(5);
+    EXPECT_EQ(received, (std::vector<std::uint8_t>{0x19}));
+    c.call();
+    EXPECT_EQ(received, (std::vector<std::uint8_t>{0x19, 0x99, 0x01}));
+    c.call();
+    EXPECT_EQ(received, (std::vector<std::uint8_t>{0x19, 0x99, 0x01, 0x81}));
+    platform::removeKeyByteHandler();
+  }
 }
 
 TEST_F(HeadlessInput, EventsAddedOutOfOrderArriveInTimeOrder) {

@@ -1,7 +1,10 @@
 // The port's settings file: defaults written on first start, a round trip of
 // every setting, and damaged lines ignored with a warning naming file and line.
 #include "platform/common/preferences.h"
+#include "special_files.h"
 #include "temp_dir.h"
+
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <string>
@@ -35,6 +38,23 @@ TEST_F(PreferencesFile, MissingFileIsWrittenWithTheDefaults) {
   EXPECT_TRUE(same(again, Preferences{}));
   EXPECT_EQ(messages, "");
   EXPECT_EQ(readFile("ZORBPREF.TXT"), text);
+}
+
+// Something there that cannot be read is neither waited on nor replaced: the
+// defaults hold for this run, and one message says why.
+TEST_F(PreferencesFile, AFileThatCannotBeReadGivesTheDefaultsAndStays) {
+  for (const specialfiles::Case& c : specialfiles::allCases) {
+    if (!specialfiles::make("zorbpref.txt", c.kind)) continue;
+    struct stat before;
+    ASSERT_EQ(lstat("zorbpref.txt", &before), 0);
+    std::string messages;
+    EXPECT_TRUE(same(platform::readPreferencesFile("ZORBPREF.TXT", messages), Preferences{})) << c.name;
+    EXPECT_EQ(messages, std::string("Zorblatt: zorbpref.txt: ") + c.described + "; the default settings are used\n");
+    struct stat after;
+    ASSERT_EQ(lstat("zorbpref.txt", &after), 0) << c.name;
+    EXPECT_EQ(after.st_ino, before.st_ino) << c.name;
+    EXPECT_FALSE(std::filesystem::exists("ZORBPREF.TXT")) << c.name;
+  }
 }
 
 TEST_F(PreferencesFile, EverySettingSurvivesARoundTrip) {

@@ -80,6 +80,27 @@ TEST(PointerMapping, ThroughTheLetterbox) {
   }
 }
 
+// Where the system pointer goes for a driver position: the middle pixel of the
+// unit in the picture, also behind bars; positions past the range take its edge.
+TEST(PointerMapping, WarpTargets) {
+  const struct {
+    const char* what;
+    int windowW, windowH, x, y;
+    int wx, wy;
+  } cases[] = {
+      {"menu start, default window", 960, 720, 160, 100, 240, 361},
+      {"menu start, bars left and right", 1920, 1080, 160, 100, 601, 542},
+      {"menu start, fewer pixels than units", 1000, 500, 160, 100, 334, 251},
+      {"last unit", 960, 720, 639, 199, 959, 718},
+      {"past the range", 960, 720, 700, 300, 959, 718},
+  };
+  for (const auto& c : cases) {
+    const platform::sdl::DriverPoint p = platform::sdl::driverToPointer(displayRect(c.windowW, c.windowH), c.x, c.y);
+    EXPECT_EQ(p.x, c.wx) << c.what;
+    EXPECT_EQ(p.y, c.wy) << c.what;
+  }
+}
+
 // Warping to a driver position and reading it back gives the same position
 // wherever the window is large enough to tell the units apart.
 TEST(PointerMapping, WarpTargetReadsBack) {

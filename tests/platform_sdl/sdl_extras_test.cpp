@@ -88,6 +88,12 @@ void pushKey(SDL_Scancode scancode, bool down) {
 }
 
 // A virtual pad, opened so its buttons and axes can be set.
+// Each step of a pad is a pump of its own, as the program's calls are.
+void pump() {
+  sdl::beginKeyBatch();
+  sdl::processEvents();
+}
+
 struct VirtualPad {
   int device = -1;
   SDL_Joystick* joystick = nullptr;
@@ -96,21 +102,21 @@ struct VirtualPad {
                                        SDL_CONTROLLER_BUTTON_MAX, 0);
     if (device < 0) return false;
     joystick = SDL_JoystickOpen(device);
-    sdl::processEvents();
+    pump();
     return joystick != nullptr;
   }
   void button(int b, bool down) {
     SDL_JoystickSetVirtualButton(joystick, b, down ? 1 : 0);
-    sdl::processEvents();
+    pump();
   }
   void axis(int a, Sint16 v) {
     SDL_JoystickSetVirtualAxis(joystick, a, v);
-    sdl::processEvents();
+    pump();
   }
   void detach() {
     SDL_JoystickClose(joystick);
     SDL_JoystickDetachVirtual(device);
-    sdl::processEvents();
+    pump();
   }
 };
 

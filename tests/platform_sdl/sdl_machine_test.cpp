@@ -75,6 +75,11 @@ void pushButton(Uint8 button, bool down, int x, int y) {
 // Lets the backend take the pushed events.
 void deliver() { platform::delay(2); }
 
+// Pumps until the releases held back for later pumps have gone too.
+void deliverAll() {
+  for (int i = 0; i < 16; ++i) deliver();
+}
+
 void setWindowSize(int w, int h) {
   SDL_SetWindowSize(sdl::machine().window, w, h);
   deliver();
@@ -240,7 +245,10 @@ TEST_F(SdlMachine, KeysReachTheHandlerAsSet1Bytes) {
   // Ctrl+Pause is Break.
   pushKey(SDL_SCANCODE_PAUSE, true, KMOD_LCTRL);
   pushKey(SDL_SCANCODE_PAUSE, false, KMOD_LCTRL);
+  // All in one batch: the release of A waits for the next pump, and all behind it.
   deliver();
+  EXPECT_EQ(received, (std::vector<int>{0x1E, 0x1E}));
+  deliverAll();
   const std::vector<int> expected = {0x1E, 0x1E, 0x9E, 0xE0, 0x48, 0xE0, 0xC8, 0xE0, 0x1D, 0xE0, 0x9D,
                                      0xE1, 0x1D, 0x45, 0xE1, 0x9D, 0xC5, 0xE0, 0x46, 0xE0, 0xC6};
   EXPECT_EQ(received, expected);
@@ -255,7 +263,7 @@ TEST_F(SdlMachine, LosingFocusReleasesEveryHeldKey) {
   pushKey(SDL_SCANCODE_S, false);
   pushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
   pushKey(SDL_SCANCODE_LCTRL, false); // the late release from the system: nothing more
-  deliver();
+  deliverAll();
   const std::vector<int> expected = {0x1D, 0xE0, 0x4D, 0x1F, 0x9F, 0xE0, 0xCD, 0x9D};
   EXPECT_EQ(received, expected);
 }
@@ -289,7 +297,7 @@ TEST_F(SdlMachine, ConsoleInput) {
   pushText("x");
   pushKey(SDL_SCANCODE_ESCAPE, true);
   pushKey(SDL_SCANCODE_ESCAPE, false);
-  deliver();
+  deliverAll();
   EXPECT_FALSE(platform::consoleKeyWaiting());
   EXPECT_EQ(received, (std::vector<int>{0x01, 0x81}));
   platform::removeKeyByteHandler();
@@ -367,6 +375,35 @@ TEST_F(SdlMachine, MouseThroughTheDisplayedRectangle) {
   pushButton(SDL_BUTTON_RIGHT, false, 999, 499);
   deliver();
   EXPECT_EQ(platform::mouseDriverRead().buttons, 0);
+  platform::mouseDriverReset();
+}
+
+// The dummy driver never gives the window the focus: the position the program
+// set waits for it while the driver follows the pointer, and the focus, when it
+// comes, brings that position back (the system pointer is moved there).
+TEST_F(SdlMachine, APositionSetWithoutTheFocusIsTakenUpWhenTheFocusComes) {
+  platform::setGraphicsMode();
+  platform::mouseDriverReset();
+  setWindowSize(960, 720);
+  ASSERT_EQ(SDL_GetWindowFlags(sdl::machine().window) & SDL_WINDOW_INPUT_FOCUS, 0u);
+  platform::mouseDriverSetPosition(160, 100);
+  pushMotion(720, 540);
+  deliver();
+  platform::MouseDriverState s = platform::mouseDriverRead();
+  EXPECT_EQ(s.x, 480);
+  EXPECT_EQ(s.y, 150);
+  pushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+  deliver();
+  s = platform::mouseDriverRead();
+  EXPECT_EQ(s.x, 160);
+  EXPECT_EQ(s.y, 100);
+  // Taken up once: later the pointer leads again, and another focus changes nothing.
+  pushMotion(720, 540);
+  pushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+  deliver();
+  s = platform::mouseDriverRead();
+  EXPECT_EQ(s.x, 480);
+  EXPECT_EQ(s.y, 150);
   platform::mouseDriverReset();
 }
 

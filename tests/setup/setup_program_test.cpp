@@ -20,6 +20,7 @@
 #include "platform/headless/headless.h"
 #include "save_guards.h"
 #include "setup/setup_state.h"
+#include "special_files.h"
 
 namespace {
 
@@ -255,6 +256,36 @@ TEST_F(SetupProgram, KeyWithoutANameShowsAnEmptyCell) {
   EXPECT_EQ(cellChar(21, 17), 197);
 }
 
+// The system may hand over a short tap's press and release at once, and always
+// the Pause key's six bytes: the key tapped is bound, not the one after it.
+TEST_F(SetupProgram, KeysTappedWithinOneBatchAreBound) {
+  for (const bool leave : {false, true}) {
+    SCOPED_TRACE(leave);
+    TearDown();
+    SetUp();
+    keys({'P', 'P', enter, enter}); // player 1 up
+    for (std::uint8_t b : {0xE1, 0x1D, 0x45, 0xE1, 0x9D, 0xC5}) headless::keyByte(100, b);
+    headless::keyPress(200, 0x1E);
+    headless::keyRelease(220, 0x1E);
+    arrow(downKey, 300); // player 1 down
+    headless::consoleKey(301, enter);
+    headless::keyTap(400, 0x19);
+    headless::keyPress(500, 0x1F);
+    headless::keyRelease(520, 0x1F);
+    if (!leave) {
+      runUntilScriptEnds();
+      EXPECT_EQ(cellText(23, 18, 12), "Num Lock    ");
+      EXPECT_EQ(cellText(23, 19, 12), "P           ");
+      continue;
+    }
+    keysAt(600, {esc, esc});
+    EXPECT_EQ(runSetup(), 0);
+    const auto b = configFile();
+    EXPECT_EQ(b[67], 0x45);
+    EXPECT_EQ(b[68], 0x19);
+  }
+}
+
 TEST_F(SetupProgram, DamagedFileLoadsAndUneditedBytesPassThrough) {
   std::vector<std::uint8_t> bytes(100, 0xEE); // long, no zero bytes, key codes >= 128, odd volumes
   bytes[82] = 63;
@@ -280,6 +311,20 @@ TEST_F(SetupProgram, ShortFileReadsAsZerosPastItsEnd) {
   EXPECT_EQ(b[0], 3);
   EXPECT_EQ(b[1], 'A');
   for (int i = 3; i < 84; ++i) EXPECT_EQ(b[i], 0) << i;
+}
+
+// Something in the file's place that is not a readable regular file is no
+// record at all: the defaults stand, as for a missing file (not all zeros, and
+// the program does not wait on a named pipe).
+TEST_F(SetupProgram, AFileThatCannotBeReadLoadsTheDefaults) {
+  for (const specialfiles::Case& c : specialfiles::allCases) {
+    headless::reset();
+    if (!specialfiles::make((dir / "ZORBLATT.CFG").string(), c.kind)) continue; // mode 000 as root
+    keys({'P', 'P', enter}); // the key editor
+    runUntilScriptEnds();
+    EXPECT_EQ(cellText(23, 18, 8), "Up Arrow") << c.name;
+    EXPECT_EQ(cellText(23, 19, 10), "Down Arrow") << c.name;
+  }
 }
 
 TEST_F(SetupProgram, ClosingTheWindowSaves) {

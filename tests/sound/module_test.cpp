@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "platform/headless/headless.h"
 #include "sound/sound_kit.h"
 #include "sound_fixture.h"
+#include "special_files.h"
 
 namespace {
 
@@ -113,6 +115,22 @@ TEST_F(SoundModule, RejectedOrMissingFilesGiveASilentModule) {
   EXPECT_EQ(soundkit::startModule(0, 1), 0u);
   EXPECT_FALSE(soundkit::setModuleVolume(0, 10));
   EXPECT_FALSE(soundkit::unloadModule(0));
+}
+
+// Never waited on (a named pipe has no end), and named on standard error with
+// what stands there; a missing file stays without a word.
+TEST_F(SoundModule, WhatIsNotAReadableFileLoadsNothingAndIsNamed) {
+  bringUpKit();
+  for (const specialfiles::Case& c : specialfiles::allCases) {
+    if (!specialfiles::make("sounds/thing.mod", c.kind)) continue;
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(soundkit::loadModuleFile("SOUNDS\\THING.MOD"), 0u) << c.name;
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              std::string("Zorblatt: SOUNDS\\THING.MOD: ") + c.described + "; the music stays silent\n");
+  }
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(soundkit::loadModuleFile("absent.mod"), 0u);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
 }
 
 TEST_F(SoundModule, UnloadStopsItAndStaleHandlesAreRefused) {

@@ -90,6 +90,15 @@ TEST_F(MusicSelection, ListHoldsAtMostAHundredNames) {
   EXPECT_EQ(testMusic().menuCount, 0);
 }
 
+TEST_F(MusicSelection, HiddenFilesAreNotMusic) {
+  for (const char* n : {".hidden.mod", ".x.S3M", ".MENU.xm", "ok.mod", "MENU1.XM", "Menu.mod"}) addModule(n);
+  buildMusicList(testMusic());
+  ASSERT_EQ(testMusic().gameCount, 1);
+  EXPECT_STREQ(testMusic().names[0], "ok.mod");
+  EXPECT_EQ(testMusic().menuCount, 2);
+  for (int i = 0; i < testMusic().gameCount + testMusic().menuCount; ++i) EXPECT_NE(testMusic().names[i][0], '.');
+}
+
 TEST_F(MusicSelection, NamesTooLongForAnEntryAreLeftOut) {
   addModule("averyverylongname.mod");
   addModule("ok.mod");

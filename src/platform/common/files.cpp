@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 
@@ -102,7 +103,64 @@ std::string resolvePath(const char* dosPath) {
   return path.empty() ? "." : path;
 }
 
-std::FILE* openFile(const char* dosPath, const char* mode) { return std::fopen(resolvePath(dosPath).c_str(), mode); }
+std::FILE* openFileForReading(const char* dosPath, FileError& error) {
+  error = FileError{};
+  const std::string path = resolvePath(dosPath);
+  // O_NONBLOCK: opening a named pipe without a writer would wait for one for good.
+  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) {
+    error.number = errno;
+    // A socket cannot be opened at all; say what it is rather than "no such device".
+    struct stat st;
+    if (stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) error = FileError{0, unsigned(st.st_mode & S_IFMT)};
+    return nullptr;
+  }
+  struct stat st;
+  if (fstat(fd, &st) != 0) {
+    error.number = errno;
+  } else if (!S_ISREG(st.st_mode)) {
+    error.type = unsigned(st.st_mode & S_IFMT);
+  } else {
+    const int flags = fcntl(fd, F_GETFL);
+    if (flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) error.number = errno;
+  }
+  std::FILE* file = error.number == 0 && error.type == 0 ? fdopen(fd, "rb") : nullptr;
+  if (file == nullptr) {
+    if (error.number == 0 && error.type == 0) error.number = errno;
+    close(fd);
+  }
+  return file;
+}
+
+std::size_t readFromFile(std::FILE* file, void* out, std::size_t size, FileError& error) {
+  errno = 0;
+  const std::size_t got = std::fread(out, 1, size, file);
+  if (got < size && std::ferror(file) && error.number == 0) error.number = errno != 0 ? errno : EIO;
+  return got;
+}
+
+bool isMissing(const FileError& error) { return error.type == 0 && error.number == ENOENT; }
+
+std::string describeFileError(const FileError& error) {
+  switch (error.type) {
+  case 0: break;
+  case S_IFDIR: return "is a directory";
+  case S_IFIFO: return "is a named pipe";
+  case S_IFCHR: return "is a character device";
+  case S_IFBLK: return "is a block device";
+  case S_IFSOCK: return "is a socket";
+  default: return "is not a regular file";
+  }
+  if (error.number == ENOENT) return "file not found";
+  std::string text = std::strerror(error.number);
+  if (!text.empty() && text[0] >= 'A' && text[0] <= 'Z') text[0] = static_cast<char>(text[0] - 'A' + 'a');
+  return text;
+}
+
+void warnAboutFile(const char* dosPath, const FileError& error, const char* consequence) {
+  std::fprintf(stderr, "Zorblatt: %s: %s; %s\n", dosPath, describeFileError(error).c_str(), consequence);
+  std::fflush(stderr);
+}
 
 std::vector<std::string> findFiles(const char* dosMask) {
   std::vector<std::string> found;

@@ -122,19 +122,27 @@ std::string preferencesText(const Preferences& p) {
 }
 
 Preferences readPreferencesFile(const char* dosName, std::string& messages) {
-  std::FILE* file = openFile(dosName, "rb");
-  if (file == nullptr) {
+  FileError error;
+  std::FILE* file = openFileForReading(dosName, error);
+  std::string text(maxFileBytes, '\0');
+  if (file != nullptr) {
+    text.resize(readFromFile(file, text.data(), maxFileBytes, error));
+    std::fclose(file);
+  }
+  const std::string shownName = resolvePath(dosName); // as the user spelled it on disk
+  if (error.number != 0 || error.type != 0) {
     const Preferences defaults;
-    const std::string text = preferencesText(defaults);
-    replaceFile(dosName, text.data(), text.size()); // a read-only directory keeps the defaults unwritten
+    if (isMissing(error)) {
+      const std::string fresh = preferencesText(defaults);
+      replaceFile(dosName, fresh.data(), fresh.size()); // a read-only directory keeps the defaults unwritten
+    } else {
+      // Something is there that we cannot read: leave it alone.
+      messages += "Zorblatt: " + shownName + ": " + describeFileError(error) + "; the default settings are used\n";
+    }
     return defaults;
   }
-  std::string text(maxFileBytes, '\0');
-  text.resize(std::fread(text.data(), 1, maxFileBytes, file));
-  std::fclose(file);
   std::vector<PreferenceWarning> warnings;
   const Preferences p = parsePreferences(text, warnings);
-  const std::string shownName = resolvePath(dosName); // as the user spelled it on disk
   for (const PreferenceWarning& w : warnings)
     messages += "Zorblatt: " + shownName + " line " + std::to_string(w.line) + ": " + w.reason +
                 "; line ignored\n";

@@ -35,7 +35,8 @@ std::string preferencesText(const Preferences& preferences);
 
 // Reads the file (DOS-style name, current directory); when it is missing,
 // writes it with the defaults. Bad lines give one message each in `messages`,
-// naming the file, the line and the reason.
+// naming the file, the line and the reason; a file that cannot be read (or is
+// no regular file) gives the defaults, one message, and is left as it is.
 Preferences readPreferencesFile(const char* dosName, std::string& messages);
 
 // The same for ZORBPREF.TXT, with the messages on standard error.

@@ -9,6 +9,7 @@ std::uint32_t millisecondsSinceStart() { return headless::detail::nowMsOf(headle
 
 void delay(std::uint32_t milliseconds) {
   auto& m = headless::detail::machine();
+  headless::detail::beginKeyBatch();
   headless::detail::pump();
   headless::detail::advanceTo(m.units + milliseconds * headless::detail::unitsPerMs, "a delay");
   headless::detail::pump();

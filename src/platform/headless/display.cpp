@@ -41,6 +41,7 @@ const std::uint8_t* dac() { return machine().dac; }
 
 void waitVerticalRetrace() {
   auto& m = machine();
+  headless::detail::beginKeyBatch();
   headless::detail::pump();
   // The next boundary strictly after now: a wait made on a boundary waits a full period.
   const std::uint64_t period = headless::detail::unitsPerRetrace;
@@ -51,6 +52,7 @@ void waitVerticalRetrace() {
 }
 
 void pumpEvents() {
+  headless::detail::beginKeyBatch();
   headless::detail::spinPump("an event pump", headless::detail::pump());
   if (headless::detail::machine().quit) throw QuitRequest{};
 }

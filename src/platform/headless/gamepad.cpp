@@ -27,8 +27,7 @@ void deliverGamepad(Machine& m, const Event& e) {
   default:
     return;
   }
-  for (int i = 0; i < out.keyCount; ++i)
-    if (m.handler != nullptr) m.handler(out.keyBytes[i]);
+  for (int i = 0; i < out.keyCount; ++i) sendKeyByte(m, out.keyBytes[i]);
   for (int i = 0; i < out.consoleCount; ++i) m.typeAhead.push_back(out.console[i]);
 }
 

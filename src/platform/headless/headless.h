@@ -45,10 +45,14 @@ void reset();
 // waits, delays, pumpEvents, console key polls and reads, mouse reads. Key
 // events reach only an installed key byte handler (a key press never types);
 // console keys reach the type-ahead buffer only while no handler is installed.
-// Each helper returns nothing and appends one event.
+// The key events one call delivers are one batch, as the SDL backend gets them
+// from the system: a release whose press came in the same batch is held back,
+// with every key byte behind it, until the next call that delivers events.
+// Each helper returns nothing and appends one event (keyTap two).
 void addEvent(const Event& event);
 void keyPress(std::uint32_t atMs, std::uint8_t makeCode, bool extended = false);
 void keyRelease(std::uint32_t atMs, std::uint8_t makeCode, bool extended = false);
+void keyTap(std::uint32_t atMs, std::uint8_t makeCode, bool extended = false); // press and release in one batch
 void keyByte(std::uint32_t atMs, std::uint8_t byte); // one raw byte (e.g. the Pause sequence)
 void consoleKey(std::uint32_t atMs, std::uint8_t code, bool extended = false);
 void typeText(std::uint32_t atMs, const char* text); // one console key per character, 1 ms apart

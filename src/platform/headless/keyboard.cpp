@@ -9,12 +9,19 @@ namespace platform {
 
 using headless::detail::machine;
 
-void installKeyByteHandler(KeyByteHandler handler) { machine().handler = handler; }
+void installKeyByteHandler(KeyByteHandler handler) {
+  dropHeldKeyBytes(machine().keyGate);
+  machine().handler = handler;
+}
 
-void removeKeyByteHandler() { machine().handler = nullptr; }
+void removeKeyByteHandler() {
+  dropHeldKeyBytes(machine().keyGate);
+  machine().handler = nullptr;
+}
 
 bool consoleKeyWaiting() {
   auto& m = machine();
+  headless::detail::beginKeyBatch();
   const bool delivered = headless::detail::deliverDue();
   const bool waiting = !m.typeAhead.empty();
   headless::detail::inputPoll("polled for a console key", delivered || waiting);
@@ -23,6 +30,7 @@ bool consoleKeyWaiting() {
 
 std::uint8_t readConsoleKey() {
   auto& m = machine();
+  headless::detail::beginKeyBatch();
   for (;;) {
     headless::detail::pump();
     if (!m.typeAhead.empty()) {

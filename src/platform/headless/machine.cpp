@@ -31,13 +31,16 @@ void clampMouse(Machine& m) {
   m.mouseY = std::clamp(m.mouseY, m.minY, m.maxY);
 }
 
-namespace {
+// The keyboard reaches only an installed handler; the console input is
+// scripted separately, so an unhandled key byte simply goes nowhere.
+void sendKeyByte(Machine& m, std::uint8_t byte) { platform::passKeyByte(m.keyGate, byte, m.handler); }
 
-void sendKeyByte(Machine& m, std::uint8_t byte) {
-  // The keyboard reaches only an installed handler; the console input is
-  // scripted separately, so an unhandled key byte simply goes nowhere.
-  if (m.handler) m.handler(byte);
+void beginKeyBatch() {
+  Machine& m = machine();
+  platform::beginKeyBatch(m.keyGate, m.handler);
 }
+
+namespace {
 
 void deliver(Machine& m, const Event& e) {
   switch (e.kind) {
@@ -172,6 +175,11 @@ void keyPress(std::uint32_t atMs, std::uint8_t makeCode, bool extended) {
 
 void keyRelease(std::uint32_t atMs, std::uint8_t makeCode, bool extended) {
   addEvent(Event{atMs, EventKind::keyRelease, makeCode, extended, 0, 0});
+}
+
+void keyTap(std::uint32_t atMs, std::uint8_t makeCode, bool extended) {
+  keyPress(atMs, makeCode, extended);
+  keyRelease(atMs, makeCode, extended);
 }
 
 void keyByte(std::uint32_t atMs, std::uint8_t byte) { addEvent(Event{atMs, EventKind::keyByte, byte, false, 0, 0}); }

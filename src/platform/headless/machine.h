@@ -3,6 +3,7 @@
 #pragma once
 #include "platform/audio_device.h"
 #include "platform/common/gamepad_map.h"
+#include "platform/common/key_byte_gate.h"
 #include "platform/display.h"
 #include "platform/headless/headless.h"
 #include "platform/keyboard_port.h"
@@ -54,6 +55,7 @@ struct Machine {
 
   // Keyboard.
   platform::KeyByteHandler handler = nullptr;
+  platform::KeyByteGate keyGate = {}; // as in the SDL backend: a batch per call that pumps
   std::deque<std::uint8_t> typeAhead;
 
   // Input polls with nothing left to come, and the time of the last one.
@@ -94,6 +96,12 @@ std::uint32_t nowMsOf(const Machine& m);
 bool deliverDue();
 // The same at a blocking call: throws platform::QuitRequest once the window was closed.
 bool pump();
+
+// A byte for the installed handler, through the gate.
+void sendKeyByte(Machine& m, std::uint8_t byte);
+// The program has been back since the last call that delivers events: the
+// bytes held back for it go on. Once per such call, before its first delivery.
+void beginKeyBatch();
 
 // Moves the clock to `units` (never backwards), honouring the time cap.
 void advanceTo(std::uint64_t units, const char* where);

@@ -48,6 +48,7 @@ void mouseDriverSetPosition(std::uint16_t x, std::uint16_t y) {
 
 MouseDriverState mouseDriverRead() {
   auto& m = machine();
+  headless::detail::beginKeyBatch();
   const bool delivered = headless::detail::deliverDue();
   headless::detail::inputPoll("polled the mouse", delivered);
   if (!m.mousePresent) return MouseDriverState{0, 0, 0};

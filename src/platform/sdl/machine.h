@@ -1,6 +1,7 @@
 // The state of the SDL machine behind the platform declarations, shared by the
 // files of this backend. One thread uses it: the program's own.
 #pragma once
+#include "platform/common/key_byte_gate.h"
 #include "platform/display.h"
 #include "platform/keyboard_port.h"
 #include "platform/sdl/raster_bands.h"
@@ -60,6 +61,7 @@ struct Machine {
 
   // Keyboard.
   KeyByteHandler handler = nullptr;
+  KeyByteGate keyGate = {}; // between the key events and the handler
   bool held[SDL_NUM_SCANCODES] = {};
   bool swallowed[SDL_NUM_SCANCODES] = {}; // presses the window kept (Alt+Enter)
   Keystroke console[consoleCapacity] = {};
@@ -74,6 +76,10 @@ struct Machine {
   bool pointerMoved = false; // the pointer moved since the driver position was set
   int pointerX = 0, pointerY = 0;
   int warpX = -1, warpY = -1;
+  // The program set the position while the window lacked the focus: the
+  // system pointer is moved there once the window has it.
+  bool warpPending = false;
+  int setX = 0, setY = 0;
   std::uint16_t buttons = 0;
 
   bool quit = false;
@@ -110,7 +116,13 @@ void throwIfQuit();
 void keyEvent(const SDL_KeyboardEvent& event);
 void textEvent(const SDL_TextInputEvent& event);
 void releaseAllKeys();
+// The program has looked at its key table since the last call that pumps:
+// the bytes held back for it go on (once per such call, before its pumps).
+void beginKeyBatch();
+// A byte for the installed handler, through the gate.
+void sendKeyByte(std::uint8_t byte);
 void mouseMotionEvent(int x, int y);
 void mouseButtonEvent(std::uint8_t button, bool pressed);
+void windowFocusGained();
 
 } // namespace platform::sdl

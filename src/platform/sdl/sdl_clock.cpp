@@ -26,6 +26,7 @@ void delay(std::uint32_t milliseconds) {
   sdl::throwIfQuit();
   sdl::ensureClock();
   const std::int64_t until = sdl::nowNs() + static_cast<std::int64_t>(milliseconds) * 1000000;
+  sdl::beginKeyBatch();
   for (;;) {
     sdl::processEvents();
     sdl::throwIfQuit();

@@ -67,6 +67,7 @@ void waitVerticalRetrace() {
   if (composed) sdl::showComposedWindow();
   m.clock.lastIndex = index;
   m.lastRefreshIndex = std::max(m.lastRefreshIndex, index);
+  sdl::beginKeyBatch();
   sdl::processEvents();
   sdl::throwIfQuit();
   // The beam starts its picture as the wait returns.
@@ -81,6 +82,7 @@ void pumpEvents() {
   const std::int64_t now = sdl::nowNs();
   if (now - m.lastPollNs < 1000000) return;
   m.lastPollNs = now;
+  sdl::beginKeyBatch();
   sdl::processEvents();
   sdl::throwIfQuit();
   sdl::refreshIfDue();

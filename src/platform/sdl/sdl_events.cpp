@@ -81,6 +81,9 @@ void processEvents() {
         releaseAllKeys();
         releaseGamepads();
         break;
+      case SDL_WINDOWEVENT_FOCUS_GAINED:
+        windowFocusGained();
+        break;
       case SDL_WINDOWEVENT_EXPOSED:
       case SDL_WINDOWEVENT_SIZE_CHANGED:
       case SDL_WINDOWEVENT_RESTORED:

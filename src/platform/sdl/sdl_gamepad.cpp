@@ -24,9 +24,7 @@ void pushConsole(std::uint8_t character) {
 }
 
 void send(const PadOutput& out) {
-  Machine& m = machine();
-  for (int i = 0; i < out.keyCount; ++i)
-    if (m.handler != nullptr) m.handler(out.keyBytes[i]);
+  for (int i = 0; i < out.keyCount; ++i) sendKeyByte(out.keyBytes[i]);
   for (int i = 0; i < out.consoleCount; ++i) pushConsole(out.console[i]);
 }
 

@@ -10,10 +10,9 @@ namespace sdl {
 namespace {
 
 void sendBytes(SDL_Scancode scancode, bool pressed, bool ctrlHeld = false) {
-  Machine& m = machine();
-  if (m.handler == nullptr) return;
+  if (machine().handler == nullptr) return;
   const KeyBytes bytes = set1Bytes(scancode, pressed, ctrlHeld);
-  for (int i = 0; i < bytes.count; ++i) m.handler(bytes.bytes[i]);
+  for (int i = 0; i < bytes.count; ++i) sendKeyByte(bytes.bytes[i]);
 }
 
 // A full buffer drops the key, as the PC's type-ahead buffer does.
@@ -76,6 +75,16 @@ void textEvent(const SDL_TextInputEvent& event) {
   for (int i = 0; i < count; ++i) pushKeystroke(codes[i], 0);
 }
 
+void sendKeyByte(std::uint8_t byte) {
+  Machine& m = machine();
+  passKeyByte(m.keyGate, byte, m.handler);
+}
+
+void beginKeyBatch() {
+  Machine& m = machine();
+  platform::beginKeyBatch(m.keyGate, m.handler);
+}
+
 // A key let go while another window had the keyboard would otherwise stay held.
 void releaseAllKeys() {
   Machine& m = machine();
@@ -89,13 +98,20 @@ void releaseAllKeys() {
 
 } // namespace sdl
 
-void installKeyByteHandler(KeyByteHandler handler) { sdl::machine().handler = handler; }
+void installKeyByteHandler(KeyByteHandler handler) {
+  dropHeldKeyBytes(sdl::machine().keyGate);
+  sdl::machine().handler = handler;
+}
 
-void removeKeyByteHandler() { sdl::machine().handler = nullptr; }
+void removeKeyByteHandler() {
+  dropHeldKeyBytes(sdl::machine().keyGate);
+  sdl::machine().handler = nullptr;
+}
 
 bool consoleKeyWaiting() {
   sdl::Machine& m = sdl::machine();
   if (sdl::nowNs() - m.lastPollNs >= 1000000) {
+    sdl::beginKeyBatch();
     sdl::processEvents();
     if (m.videoReady) sdl::refreshIfDue(); // a program polling for a key still sees its window
   }
@@ -105,6 +121,7 @@ bool consoleKeyWaiting() {
 std::uint8_t readConsoleKey() {
   sdl::Machine& m = sdl::machine();
   sdl::ensureClock();
+  sdl::beginKeyBatch();
   for (;;) {
     sdl::processEvents();
     sdl::throwIfQuit();

@@ -37,7 +37,34 @@ void updateSystemCursor(int x, int y) {
   SDL_ShowCursor(over ? SDL_DISABLE : SDL_ENABLE);
 }
 
+bool windowHasFocus() {
+  const Machine& m = machine();
+  return m.window != nullptr && (SDL_GetWindowFlags(m.window) & SDL_WINDOW_INPUT_FOCUS) != 0;
+}
+
+// The system pointer to the driver position, so that the pointer the program
+// draws and the system's agree. Only a window with the focus takes the pointer.
+void warpToDriverPosition() {
+  Machine& m = machine();
+  const DriverPoint p = driverToPointer(pictureRect(), m.driverX, m.driverY);
+  m.warpX = p.x;
+  m.warpY = p.y;
+  m.warpPending = false;
+  SDL_WarpMouseInWindow(m.window, p.x, p.y);
+}
+
 } // namespace
+
+void windowFocusGained() {
+  Machine& m = machine();
+  if (!m.warpPending) return;
+  // Until now the driver followed a pointer the program had not placed.
+  m.driverX = m.setX;
+  m.driverY = m.setY;
+  clampDriverPosition();
+  m.pointerMoved = false;
+  warpToDriverPosition();
+}
 
 void mouseMotionEvent(int x, int y) {
   Machine& m = machine();
@@ -76,6 +103,7 @@ std::uint16_t mouseDriverReset() {
   m.driverX = 320;
   m.driverY = 100;
   m.pointerMoved = false;
+  m.warpPending = false;
   return 2;
 }
 
@@ -99,11 +127,10 @@ void mouseDriverSetPosition(std::uint16_t x, std::uint16_t y) {
   m.driverY = y;
   sdl::clampDriverPosition();
   m.pointerMoved = false;
-  if (m.window == nullptr || SDL_GetMouseFocus() != m.window) return;
-  const sdl::DriverPoint p = sdl::driverToPointer(sdl::pictureRect(), m.driverX, m.driverY);
-  m.warpX = p.x;
-  m.warpY = p.y;
-  SDL_WarpMouseInWindow(m.window, p.x, p.y);
+  m.setX = m.driverX;
+  m.setY = m.driverY;
+  m.warpPending = true;
+  if (sdl::windowHasFocus()) sdl::warpToDriverPosition();
 }
 
 MouseDriverState mouseDriverRead() {
