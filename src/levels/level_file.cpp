@@ -81,16 +81,9 @@ bool readLevelFile(const LevelList& list, std::int32_t index, LevelData& level) 
   const std::size_t nameLength = strnlen(entry.fileName, levelFileNameSize);
   const std::string path = "LEVELS\\" + std::string(entry.fileName, nameLength);
   platform::FileError error;
-  std::FILE* file = platform::openFileForReading(path.c_str(), error);
-  if (file == nullptr) return false;
   std::vector<std::uint8_t> bytes;
-  std::uint8_t chunk[4096];
-  std::size_t got = 0;
-  while (bytes.size() < maxLevelFileBytes && (got = platform::readFromFile(file, chunk, sizeof chunk, error)) > 0) {
-    bytes.insert(bytes.end(), chunk, chunk + std::min(got, maxLevelFileBytes - bytes.size()));
-  }
-  std::fclose(file);
-  if (error.number != 0) return false;
+  // A longer file is cut: everything a level holds lies in its first bytes.
+  if (!platform::readWholeFile(path.c_str(), maxLevelFileBytes, platform::OverLimit::cut, bytes, error)) return false;
   return parseLevel(bytes.data(), bytes.size(), level);
 }
 
