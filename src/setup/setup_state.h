@@ -39,3 +39,5 @@ void runKeyEditor(SetupState& state);
 
 // The whole program; returns its exit status.
 int runSetup();
+// The same on a given record (cleared first), which a caller may look at afterwards.
+int runSetup(SetupState& state);
