@@ -16,6 +16,7 @@
 #include "input/key_table.h"
 #include "platform/headless/headless.h"
 #include "presentation/arena_drawing.h"
+#include "presentation/pictures.h"
 
 namespace {
 
@@ -33,9 +34,9 @@ struct KeyDice {
 };
 
 void fillGraphics() {
-  for (int i = 0; i < tileCount * 64; ++i) tileSet().pixels[i] = static_cast<std::uint8_t>(i * 7 % 251 + 1);
+  for (int i = 0; i < tileCount * 64; ++i) pictures().graphics.tiles.pixels[i] = static_cast<std::uint8_t>(i * 7 % 251 + 1);
   for (int i = 0; i < ufoSpriteCount; ++i) {
-    for (int l = 0; l < 128; ++l) ufoSprites().pixels[i][l] = static_cast<std::uint8_t>((l / 16 >= 2 && l / 16 < 6) ? 200 + i : 0);
+    for (int l = 0; l < 128; ++l) pictures().graphics.ufos.pixels[i][l] = static_cast<std::uint8_t>((l / 16 >= 2 && l / 16 < 6) ? 200 + i : 0);
   }
 }
 

@@ -11,6 +11,7 @@
 #include "input/key_table.h"
 #include "presentation/arena_drawing.h"
 #include "sound/music_player.h"
+#include "presentation/pictures.h"
 
 namespace {
 
@@ -29,8 +30,8 @@ void drawPiece(FrameBuffer& fb, const TileSet& tiles, float x, float y, std::uin
 } // namespace
 
 void drawExplosionFrame(ExplosionPieces& p) {
-  FrameBuffer& fb = backBuffer();
-  const TileSet& tiles = tileSet();
+  FrameBuffer& fb = pictures().back;
+  const TileSet& tiles = pictures().graphics.tiles;
   std::memset(fb.pixels, 0, sizeof fb.pixels);
   for (int i = 0; i < explosionPieces; ++i) {
     p.pieceX[i] += p.pieceDx[i];
@@ -67,11 +68,11 @@ void explodeArena(RoundState& state) {
   restoreKeyboard();
   MusicPlayer& player = musicPlayer();
   const bool music = player.asked;
-  FrameBuffer& fb = backBuffer();
+  FrameBuffer& fb = pictures().back;
   for (int k = 0; k <= 64; ++k) {
     drawExplosionFrame(flyingPieces);
     showBackBuffer(fb);
-    fadeToWhite(currentPalette(), k, 64);
+    fadeToWhite(pictures().palette, k, 64);
     if (music) setMusicFade(player, 64 - k, 64);
     waitRetrace();
   }
@@ -80,12 +81,12 @@ void explodeArena(RoundState& state) {
 
 void whiteFlash(RoundState& state, bool turned) {
   for (int k = 0; k <= 64; k += 4) {
-    fadeToWhite(currentPalette(), k, 64);
+    fadeToWhite(pictures().palette, k, 64);
     waitRetrace();
   }
   drawArenaTiles(state, turned);
   for (int k = 64; k >= 0; k -= 4) {
-    fadeToWhite(currentPalette(), k, 64);
+    fadeToWhite(pictures().palette, k, 64);
     waitRetrace();
   }
 }

@@ -14,10 +14,10 @@ struct ExplosionPieces {
 // Sets up the pieces around the exploder (one random draw per axis per piece).
 void setupExplosion(const RoundState& state, ExplosionPieces& pieces);
 
-// One explosion frame into backBuffer(): cleared, every piece moved and drawn.
+// One explosion frame into pictures().back: cleared, every piece moved and drawn.
 void drawExplosionFrame(ExplosionPieces& pieces);
 
-// 65 frames: "bigexp", the pieces fly while the palette (currentPalette()) fades to white.
+// 65 frames: "bigexp", the pieces fly while the palette (pictures().palette) fades to white.
 // It calls restoreKeyboard() after setting up the pieces, fades the round music out and
 // at the end stops it (musicPlayer()); the match flow calls neither itself.
 void explodeArena(RoundState& state);

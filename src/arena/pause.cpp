@@ -8,10 +8,9 @@
 #include "presentation/frame_buffer.h"
 #include "input/key_table.h"
 #include "sound/music_player.h"
+#include "presentation/pictures.h"
 
 namespace {
-
-FrameBuffer pausePicture;
 
 // One pixel of wrap-around movement of a tile column (8 wide, 200 high).
 void rollColumn(FrameBuffer& fb, int column, int direction) {
@@ -46,11 +45,9 @@ void rollRow(FrameBuffer& fb, int row, int direction) {
 
 } // namespace
 
-FrameBuffer& pauseBuffer() { return pausePicture; }
-
 void shuffleStep(RoundState& state) {
   const std::int32_t r1 = nextRandom(), r2 = nextRandom(), r3 = nextRandom();
-  FrameBuffer& fb = backBuffer();
+  FrameBuffer& fb = pictures().back;
   const bool column = r1 % 2 == 0;
   const int index = column ? r2 % 40 : r3 % 25;
   const int direction = column ? 2 * (r3 % 2) - 1 : 2 * (r2 % 2) - 1;
@@ -73,8 +70,9 @@ void checkPause(RoundState& state) {
   MusicPlayer& player = musicPlayer();
   const bool music = player.asked;
   const int position = music ? pauseMusic(player) : 0;
-  FrameBuffer& fb = backBuffer();
-  std::memcpy(pausePicture.pixels, fb.pixels, sizeof fb.pixels);
+  FrameBuffer& fb = pictures().back;
+  FrameBuffer& saved = pictures().paused; // the frame as it was when the pause began
+  std::memcpy(saved.pixels, fb.pixels, sizeof fb.pixels);
   state.pauseLatch = true;
   // The pause ends when P is pressed again after a release, or on Esc.
   for (;;) {
@@ -88,6 +86,6 @@ void checkPause(RoundState& state) {
     if (keyDown(pauseKey) && !state.pauseLatch) break;
   }
   state.pauseLatch = true;
-  std::memcpy(fb.pixels, pausePicture.pixels, sizeof fb.pixels);
+  std::memcpy(fb.pixels, saved.pixels, sizeof fb.pixels);
   if (music) resumeMusic(player, position);
 }

@@ -3,9 +3,6 @@
 #include "base/round_state.h"
 #include "presentation/frame_buffer.h"
 
-// The second 320x200 buffer, used only while paused.
-FrameBuffer& pauseBuffer();
-
 // Frame step 5: pauses when P goes down with pauseLatch clear.
 void checkPause(RoundState& state);
 // One shuffle step: three randoms, then 8 presented frames.

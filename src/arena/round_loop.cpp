@@ -14,6 +14,7 @@
 #include "presentation/arena_drawing.h"
 #include "presentation/frame_buffer.h"
 #include "platform/display.h"
+#include "presentation/pictures.h"
 
 namespace {
 
@@ -75,7 +76,7 @@ void frameDrawing(RoundState& state) {
 void framePresentation(RoundState& state) {
   // Without the retrace wait nothing else would hand the window its events (keys, close).
   if (state.setup.hurry && state.frame % 8 == 0) platform::pumpEvents();
-  presentRoundFrame(backBuffer(), state, !state.setup.hurry, true);
+  presentRoundFrame(pictures().back, state, !state.setup.hurry, true);
   ++state.frame;
 }
 

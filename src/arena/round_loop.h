@@ -9,7 +9,7 @@ constexpr int framesPerMinute = 4200;
 constexpr int framesPerSecond = 70;
 
 // Sets frame and totalHeldFrames to 0, then runs frames. Expects the arena drawn in
-// backBuffer() and shown, the keyboard installed, the round music started.
+// pictures().back and shown, the keyboard installed, the round music started.
 void runRound(RoundState& state);
 
 // One pass of the loop (steps 1..21). Tests and tools drive rounds with it.

@@ -9,6 +9,7 @@
 #include "assets/sound_effects.h"
 #include "input/key_table.h"
 #include "presentation/arena_drawing.h"
+#include "presentation/pictures.h"
 
 namespace {
 
@@ -80,7 +81,7 @@ void updateShot(RoundState& state, Shot& s, bool turned) {
   s.prevY = s.y;
   s.x += s.dx;
   s.y += s.dy;
-  FrameBuffer& fb = backBuffer();
+  FrameBuffer& fb = pictures().back;
   putArenaPixel(fb, truncToInt(s.x), truncToInt(s.y), 15, turned);
   restoreArenaPixel(state, truncToInt(s.prevX), truncToInt(s.prevY), turned);
   --s.life;

@@ -9,7 +9,7 @@ struct AimPoint {
 void updateAimAndFire(RoundState& state);
 // player is an index 0..2. Returns false when all 50 slots were live.
 bool fire(RoundState& state, int player);
-// Moves, draws (into backBuffer()), bounces, ends and hits every live slot.
+// Moves, draws (into pictures().back), bounces, ends and hits every live slot.
 void updateShots(RoundState& state);
 // Where the aim dot of player (index 0..2) lies; may be outside the frame.
 AimPoint aimPoint(const RoundState& state, int player);

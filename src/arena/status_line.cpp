@@ -7,6 +7,7 @@
 #include "presentation/frame_buffer.h"
 #include "assets/sound_effects.h"
 #include "presentation/text.h"
+#include "presentation/pictures.h"
 
 namespace {
 
@@ -15,8 +16,8 @@ constexpr int playerColours[maxPlayers] = {36, 100, 146};
 } // namespace
 
 void repaintStatusLine() {
-  FrameBuffer& fb = backBuffer();
-  const std::uint8_t* edge = &tileSet().pixels[66 * 64];
+  FrameBuffer& fb = pictures().back;
+  const std::uint8_t* edge = &pictures().graphics.tiles.pixels[66 * 64];
   // Later pixels of a tile row overwrite the earlier ones' runs, as each run is 304 wide.
   for (int j = 0; j < 8; ++j) {
     for (int k = 0; k < 8; ++k) {
@@ -43,7 +44,7 @@ std::int32_t heldShare(std::int32_t held, std::int32_t total) {
 }
 
 void drawStatistics(const RoundState& state) {
-  FrameBuffer& fb = backBuffer();
+  FrameBuffer& fb = pictures().back;
   int order[maxPlayers];
   statisticsOrder(state, order);
   const int n = state.setup.numPlayers;
@@ -72,7 +73,7 @@ ClockReading clockReading(const RoundState& state) {
 }
 
 void drawClock(const RoundState& state) {
-  FrameBuffer& fb = backBuffer();
+  FrameBuffer& fb = pictures().back;
   const ClockReading c = clockReading(state);
   if (!c.lastTenSeconds) {
     drawNumber(fb, 158 - numberWidth(c.minutes), 1, c.minutes, 15);

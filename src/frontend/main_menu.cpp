@@ -16,6 +16,7 @@
 #include "input/mouse.h"
 #include "platform/keyboard_port.h"
 #include "presentation/text.h"
+#include "presentation/pictures.h"
 
 namespace {
 
@@ -118,12 +119,12 @@ void enterMenu(Game& game) {
   drawWeaponsButtons(options.weaponsOn);
   drawBoxesButtons(options.boxesOn);
   drawMenuCommands();
-  showBackBuffer(backBuffer());
+  showBackBuffer(pictures().back);
   readMouse();
-  menu.background = backBuffer();
+  menu.background = pictures().back;
   for (int p = 0; p < 3; ++p) drawPlayerName(p, options.playerNames[p]);
   drawRoundMinutes(options.roundMinutes);
-  drawTextOutlined(backBuffer(), 83, 97, "MIN", 1, 7);
+  drawTextOutlined(pictures().back, 83, 97, "MIN", 1, 7);
   menu.top = 0;
   drawListAndArrows(menu, game.levels);
   startMenuMusic(game.music);
@@ -148,14 +149,14 @@ void menuPass(Game& game) {
   }
   keepAndDrawPointer(menu);
   waitRetrace();
-  showBackBuffer(backBuffer());
+  showBackBuffer(pictures().back);
   while (platform::consoleKeyWaiting())
     if (platform::readConsoleKey() == escCode) menu.result = MenuResult::leave;
 }
 
 void leaveMenu(const MusicList& music) {
   for (int s = 64; s >= 0; --s) {
-    fadeToBlack(currentPalette(), s, 64);
+    fadeToBlack(pictures().palette, s, 64);
     setMusicFade(musicPlayer(), s, 128);
     waitRetrace();
   }
@@ -165,7 +166,7 @@ void leaveMenu(const MusicList& music) {
 } // namespace
 
 void keepAndDrawPointer(MenuState& menu) {
-  FrameBuffer& fb = backBuffer();
+  FrameBuffer& fb = pictures().back;
   menu.keptX = menu.x;
   menu.keptY = menu.y;
   menu.pointerKept = true;
@@ -180,7 +181,7 @@ void keepAndDrawPointer(MenuState& menu) {
 
 void restorePointer(MenuState& menu) {
   if (!menu.pointerKept) return;
-  FrameBuffer& fb = backBuffer();
+  FrameBuffer& fb = pictures().back;
   for (int r = 0; r < 5; ++r)
     for (int c = 0; c < 5; ++c) {
       int x = menu.keptX + c, y = menu.keptY + r;

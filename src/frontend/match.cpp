@@ -20,6 +20,7 @@
 #include "presentation/frame_buffer.h"
 #include "presentation/text.h"
 #include "sound/music_player.h"
+#include "presentation/pictures.h"
 
 namespace {
 
@@ -59,11 +60,11 @@ void showArena(RoundState& state, int players) {
   drawRoundUfos(state);
   drawTeleporters(state);
   if (state.setup.statistics)
-    for (int p = 0; p < players; ++p) drawText(backBuffer(), 9 + 30 * p, 1, "H:", labelColours[p]);
+    for (int p = 0; p < players; ++p) drawText(pictures().back, 9 + 30 * p, 1, "H:", labelColours[p]);
   drawClock(state);
-  showBackBuffer(backBuffer());
+  showBackBuffer(pictures().back);
   for (int s = 0; s <= 64; ++s) {
-    fadeToBlack(currentPalette(), s, 64);
+    fadeToBlack(pictures().palette, s, 64);
     setMusicFade(musicPlayer(), s, 64);
     waitRetrace();
   }

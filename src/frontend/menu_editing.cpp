@@ -8,6 +8,7 @@
 #include "frontend/menu_parts.h"
 #include "platform/keyboard_port.h"
 #include "presentation/text.h"
+#include "presentation/pictures.h"
 
 namespace {
 
@@ -17,7 +18,7 @@ constexpr std::uint8_t backspaceCode = 8;
 
 void present() {
   waitRetrace();
-  showBackBuffer(backBuffer());
+  showBackBuffer(pictures().back);
 }
 
 bool isNameCharacter(std::uint8_t c) {
@@ -90,12 +91,12 @@ void editRoundMinutes(MenuState& menu, MatchOptions& options) {
       if (position < 2) {
         minutesText[position] = static_cast<char>(key);
         minutesText[++position] = '\0';
-        drawTextOutlined(backBuffer(), 68, 97, minutesText, 1, 7);
+        drawTextOutlined(pictures().back, 68, 97, minutesText, 1, 7);
       }
     } else if (key == backspaceCode && position > 0) {
       minutesText[--position] = '\0';
       minutesPatch(menu);
-      drawTextOutlined(backBuffer(), 68, 97, minutesText, 1, 7);
+      drawTextOutlined(pictures().back, 68, 97, minutesText, 1, 7);
       present();
     }
   }

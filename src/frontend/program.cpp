@@ -31,6 +31,7 @@
 #include "platform/keyboard_port.h"
 #include "platform/quit.h"
 #include "presentation/text.h"
+#include "presentation/pictures.h"
 
 namespace {
 
@@ -43,21 +44,21 @@ struct Progress {
   bool configLoaded;
 };
 
-void present() { showBackBuffer(backBuffer()); }
+void present() { showBackBuffer(pictures().back); }
 
-void loadingText(int x, int y, const char* text, int colour) { drawText(backBuffer(), x, y, text, colour); }
+void loadingText(int x, int y, const char* text, int colour) { drawText(pictures().back, x, y, text, colour); }
 
 // Everything loaded behind the loading screen, up to the seed and the mouse.
 void loadEverything(Progress& progress) {
   platform::setGraphicsMode();
-  std::memset(backBuffer().pixels, 0, frameBytes);
+  std::memset(pictures().back.pixels, 0, frameBytes);
   loadFont("DATA\\FONT5.FNT");
   showLoadingScreen();
   loadingText(270, 13, "v2.1", brightColour);
   loadingText(1, 65, "Loading - Please wait...", loadingColour);
   loadingText(1, 77, "Loading graphics . . . . . . . . . . . . . . . . . . . . . . . .", loadingColour);
   present();
-  loadTileGraphics();
+  loadTileGraphics(pictures().graphics);
   loadingText(197, 77, "Done", loadingColour);
   loadingText(1, 83, "Loading sounds . . . . . . . . . . . . . . . . . . . . . . . . .", loadingColour);
   present();
@@ -86,7 +87,7 @@ void leaveLoadingScreen() {
   present();
   platform::readConsoleKey();
   for (int s = 0; s <= 32; ++s) {
-    fadeToWhite(loadingPalette(), s, 32);
+    fadeToWhite(pictures().graphics.loadingPalette, s, 32);
     waitRetrace();
   }
 }
@@ -106,7 +107,7 @@ void stopAnyMusic(const MusicList& music) {
 int shutdown(Game& game, const Progress& progress) {
   if (progress.soundStarted) freeSoundEffects();
   platform::setGraphicsMode();
-  std::memset(backBuffer().pixels, 0, frameBytes);
+  std::memset(pictures().back.pixels, 0, frameBytes);
   platform::setTextMode();
   if (progress.configLoaded) {
     putMatchOptions(game.options, game.config);
@@ -145,7 +146,6 @@ int runStages(Game& game, Progress& progress, int argc, const char* const* argv)
   buildLevelList(game.levels);
   buildMusicList(game.music);
   game.hidden = parseHiddenOptions(argc, argv);
-  pauseBuffer(); // the saved frame of a paused round, created here
   leaveLoadingScreen();
   programLoop(game);
   return shutdown(game, progress);
@@ -158,6 +158,7 @@ void resetGame(Game& game) { game = Game{}; }
 int runZorblatt(Game& game, int argc, const char* const* argv) {
   // A second run in the same process begins like the first.
   resetGame(game);
+  resetPictures();
   Progress progress{};
   try {
     return runStages(game, progress, argc, argv);

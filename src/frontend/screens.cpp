@@ -2,18 +2,19 @@
 
 #include "assets/graphics.h"
 #include "presentation/frame_buffer.h"
+#include "presentation/pictures.h"
 
 void showLoadingScreen() {
-  readLoadingScreen(backBuffer());
-  currentPalette() = loadingPalette();
-  setPalette(currentPalette());
+  readLoadingScreen(pictures().graphics, pictures().back);
+  pictures().palette = pictures().graphics.loadingPalette;
+  setPalette(pictures().palette);
 }
 
 void showMenuScreen() {
-  readMenuScreen(backBuffer(), currentPalette());
-  showBackBuffer(backBuffer());
+  readMenuScreen(pictures().back, pictures().palette);
+  showBackBuffer(pictures().back);
   for (int n = 32; n >= 0; --n) {
-    fadeToWhite(currentPalette(), n, 32);
+    fadeToWhite(pictures().palette, n, 32);
     waitRetrace();
   }
 }

@@ -9,6 +9,7 @@
 #include "frontend/scoring.h"
 #include "platform/keyboard_port.h"
 #include "presentation/text.h"
+#include "presentation/pictures.h"
 
 namespace {
 
@@ -36,10 +37,10 @@ void showFinalStandings(const MatchState& match, int playerCount, const char nam
   int order[3];
   standingsOrder(match.totalScore, playerCount, order);
   static Palette palette;
-  palette = standingsPalette(matchPalette(), order);
+  palette = standingsPalette(pictures().graphics.matchPalette, order);
 
-  FrameBuffer& fb = backBuffer();
-  fb = tableScreens().endOfMatch;
+  FrameBuffer& fb = pictures().back;
+  fb = pictures().graphics.tables.endOfMatch;
   if (playerCount != 3)
     for (int y = 67; y <= 112; ++y) std::memset(fb.pixels + y * frameWidth + 206, 0, 313 - 206 + 1);
 

@@ -1,4 +1,4 @@
-// Tile and sprite drawing of the arena into backBuffer(), mirrored while turned
+// Tile and sprite drawing of the arena into pictures().back, mirrored while turned
 // (byte 63999 - o instead of o).
 #pragma once
 #include <cstdint>

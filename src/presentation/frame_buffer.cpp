@@ -6,16 +6,6 @@
 
 #include <cstring>
 
-FrameBuffer& backBuffer() {
-  static FrameBuffer buffer{};
-  return buffer;
-}
-
-Palette& currentPalette() {
-  static Palette palette{};
-  return palette;
-}
-
 void waitRetrace() { platform::waitVerticalRetrace(); }
 
 void setPaletteEntry(int index, int red, int green, int blue) {

@@ -4,10 +4,6 @@
 
 #include "base/frame_buffer.h"
 
-// The back buffer the game draws into, and the palette now on the DAC.
-FrameBuffer& backBuffer();
-Palette& currentPalette();
-
 void waitRetrace();
 void setPaletteEntry(int index, int red, int green, int blue);
 void setPalette(const Palette& palette);

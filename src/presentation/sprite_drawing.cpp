@@ -4,6 +4,7 @@
 #include "base/tiles.h"
 #include "assets/graphics.h"
 #include "presentation/arena_drawing.h"
+#include "presentation/pictures.h"
 
 namespace {
 
@@ -59,8 +60,8 @@ void drawAimDot(FrameBuffer& fb, const RoundState& state, const UfoLook& look, i
 } // namespace
 
 void repairAroundUfos(const RoundState& state) {
-  FrameBuffer& fb = backBuffer();
-  const TileSet& tiles = tileSet();
+  FrameBuffer& fb = pictures().back;
+  const TileSet& tiles = pictures().graphics.tiles;
   const bool turned = isTurned(state);
   for (int p = 0; p < state.setup.numPlayers; ++p) {
     const int col0 = blockStart(tileOf(state.ufos[p].prevX), mapColumns - 1);
@@ -72,13 +73,13 @@ void repairAroundUfos(const RoundState& state) {
 }
 
 void drawUfos(const RoundState& state, const UfoLook looks[maxPlayers]) {
-  FrameBuffer& fb = backBuffer();
+  FrameBuffer& fb = pictures().back;
   const bool turned = isTurned(state);
   const int n = state.setup.numPlayers;
   SpriteDraw sprites[maxPlayers];
   for (int p = 0; p < n; ++p) {
     const UfoState& u = state.ufos[p];
-    sprites[p].pixels = ufoSprites().pixels[p + 3 * looks[p].sprite];
+    sprites[p].pixels = pictures().graphics.ufos.pixels[p + 3 * looks[p].sprite];
     sprites[p].left = truncToInt(u.x - 8.0f);
     sprites[p].top = truncToInt(u.y - 4.0f);
     sprites[p].chance = stealthChance(u);

@@ -2,6 +2,7 @@
 
 #include "assets/graphics.h"
 #include "presentation/arena_drawing.h"
+#include "presentation/pictures.h"
 
 namespace {
 
@@ -28,8 +29,8 @@ void drawTile(FrameBuffer& fb, const TileSet& tiles, int col, int row, std::uint
 }
 
 void drawArenaTiles(const RoundState& state, bool turned) {
-  FrameBuffer& fb = backBuffer();
-  const TileSet& tiles = tileSet();
+  FrameBuffer& fb = pictures().back;
+  const TileSet& tiles = pictures().graphics.tiles;
   for (int row = 0; row < mapRows; ++row) {
     for (int col = 0; col < mapColumns; ++col) drawTile(fb, tiles, col, row, state.map.tiles[row * mapColumns + col], turned);
   }
@@ -53,7 +54,7 @@ void drawTileSprite(FrameBuffer& fb, const TileSet& tiles, int x, int y, std::ui
 void restoreArenaPixel(const RoundState& state, int x, int y, bool turned) {
   if (x < 0 || x >= frameWidth || y < 0 || y >= frameHeight) return;
   const std::uint8_t code = state.map.tiles[(y / 8) * mapColumns + x / 8];
-  putArenaPixel(backBuffer(), x, y, tileSet().pixels[code * 64 + (y % 8) * 8 + x % 8], turned);
+  putArenaPixel(pictures().back, x, y, pictures().graphics.tiles.pixels[code * 64 + (y % 8) * 8 + x % 8], turned);
 }
 
 namespace {
@@ -66,32 +67,32 @@ int usedTeleporters(const RoundState& state) {
 } // namespace
 
 void redrawTeleporterTiles(const RoundState& state) {
-  FrameBuffer& fb = backBuffer();
+  FrameBuffer& fb = pictures().back;
   const bool turned = isTurned(state);
   for (int i = 0; i < usedTeleporters(state); ++i) {
     const Teleporter& t = state.teleporters[i];
     if (t.col < 0 || t.col >= mapColumns || t.row < 0 || t.row >= mapRows) continue;
-    drawTile(fb, tileSet(), t.col, t.row, state.map.tiles[t.row * mapColumns + t.col], turned);
+    drawTile(fb, pictures().graphics.tiles, t.col, t.row, state.map.tiles[t.row * mapColumns + t.col], turned);
   }
 }
 
 void drawTeleporters(const RoundState& state) {
-  FrameBuffer& fb = backBuffer();
+  FrameBuffer& fb = pictures().back;
   const bool turned = isTurned(state);
   for (int i = 0; i < usedTeleporters(state); ++i) {
     const Teleporter& t = state.teleporters[i];
     if (t.col < 0 || t.col >= mapColumns || t.row < 0 || t.row >= mapRows) continue;
-    drawTileSprite(fb, tileSet(), 8 * t.col, 8 * t.row, static_cast<std::uint8_t>(95 + t.kind), turned);
+    drawTileSprite(fb, pictures().graphics.tiles, 8 * t.col, 8 * t.row, static_cast<std::uint8_t>(95 + t.kind), turned);
   }
 }
 
 void drawBoxes(const RoundState& state) {
-  FrameBuffer& fb = backBuffer();
+  FrameBuffer& fb = pictures().back;
   const bool turned = isTurned(state);
   const int n = state.boxCount > boxSlots ? boxSlots : state.boxCount;
   for (int i = 0; i < n; ++i) {
     const Box& b = state.boxes[i];
     if (b.kind == 0) continue;
-    drawTileSprite(fb, tileSet(), 8 * b.col, 8 * b.row, b.kind == 1 ? 80 : 81, turned);
+    drawTileSprite(fb, pictures().graphics.tiles, 8 * b.col, 8 * b.row, b.kind == 1 ? 80 : 81, turned);
   }
 }

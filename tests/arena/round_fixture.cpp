@@ -9,6 +9,7 @@
 #include "presentation/frame_buffer.h"
 #include "input/key_table.h"
 #include "platform/headless/headless.h"
+#include "presentation/pictures.h"
 
 namespace fixture {
 
@@ -19,7 +20,7 @@ bool spriteTile(int t) { return t == 80 || t == 81 || (t >= 96 && t <= 103); }
 } // namespace
 
 void fillGraphics() {
-  TileSet& tiles = tileSet();
+  TileSet& tiles = pictures().graphics.tiles;
   for (int t = 0; t < tileCount; ++t) {
     for (int k = 0; k < 64; ++k) {
       const int r = k / 8, c = k % 8;
@@ -28,7 +29,7 @@ void fillGraphics() {
       tiles.pixels[t * 64 + k] = v;
     }
   }
-  UfoSprites& sprites = ufoSprites();
+  UfoSprites& sprites = pictures().graphics.ufos;
   for (int i = 0; i < ufoSpriteCount; ++i) {
     for (int l = 0; l < 128; ++l) {
       const int m = l / 16;
@@ -42,7 +43,7 @@ void resetMachine(std::uint32_t seed) {
   setRandomSeed(seed);
   clearKeyTable();
   fillGraphics();
-  std::memset(backBuffer().pixels, 0, frameBytes);
+  std::memset(pictures().back.pixels, 0, frameBytes);
 }
 
 RoundSetup defaultSetup(int players) {

@@ -20,6 +20,7 @@
 #include "round_fixture.h"
 #include "sound/music_watch.h"
 #include "sound/sound_kit.h"
+#include "presentation/pictures.h"
 
 using namespace fixture;
 
@@ -71,14 +72,14 @@ TEST_F(RoundLoopTest, ClockCountsDownAndBlinksTheLastTenSeconds) {
 }
 
 TEST_F(RoundLoopTest, StatusLineRepaintRunsEachTilePixelAcross304Pixels) {
-  std::uint8_t* edge = &tileSet().pixels[66 * 64];
+  std::uint8_t* edge = &pictures().graphics.tiles.pixels[66 * 64];
   std::memset(edge, 0, 64);
   edge[0] = 5;          // row 0: pixel 0 ...
   edge[7] = 7;          // ... and pixel 7, whose run overwrites most of pixel 0's
   edge[2 * 8 + 3] = 9;  // row 2: pixel 3 alone; row 1 all see-through
-  std::memset(backBuffer().pixels, 1, frameBytes);
+  std::memset(pictures().back.pixels, 1, frameBytes);
   repaintStatusLine();
-  const std::uint8_t* fb = backBuffer().pixels;
+  const std::uint8_t* fb = pictures().back.pixels;
   const struct {
     int x, y;
     std::uint8_t want;
@@ -158,8 +159,8 @@ protected:
   void SetUp() override {
     RoundLoopTest::SetUp();
     s = makeRound(2);
-    for (int i = 0; i < frameBytes; ++i) backBuffer().pixels[i] = static_cast<std::uint8_t>(i * 13 % 251);
-    std::memcpy(picture, backBuffer().pixels, frameBytes);
+    for (int i = 0; i < frameBytes; ++i) pictures().back.pixels[i] = static_cast<std::uint8_t>(i * 13 % 251);
+    std::memcpy(picture, pictures().back.pixels, frameBytes);
     installKeyboard();
     holdCode(pauseKey); // P goes down in this frame
   }
@@ -180,8 +181,8 @@ TEST_F(PauseTest, ReleasingAndPressingPAgainEndsItAndRestoresThePicture) {
   EXPECT_TRUE(s->pauseLatch);
   EXPECT_GE(headless::nowMs(), 400u);
   EXPECT_NE(randomSeed(), seed) << "the shuffle draws";
-  EXPECT_EQ(std::memcmp(backBuffer().pixels, picture, frameBytes), 0);
-  EXPECT_EQ(std::memcmp(pauseBuffer().pixels, picture, frameBytes), 0);
+  EXPECT_EQ(std::memcmp(pictures().back.pixels, picture, frameBytes), 0);
+  EXPECT_EQ(std::memcmp(pictures().paused.pixels, picture, frameBytes), 0);
   // Still held: no new pause until P has been released.
   const std::uint64_t retraces = headless::retraceCount();
   checkPause(*s);
@@ -196,7 +197,7 @@ TEST_F(PauseTest, EscEndsThePauseAndTheRoundAtTheNextPass) {
   checkPause(*s);
   EXPECT_TRUE(keyDown(escapeKey));
   EXPECT_TRUE(roundOver(*s));
-  EXPECT_EQ(std::memcmp(backBuffer().pixels, picture, frameBytes), 0);
+  EXPECT_EQ(std::memcmp(pictures().back.pixels, picture, frameBytes), 0);
 }
 
 // A tap of Esc is usually released during the music's fade-in, before the next pass.
@@ -281,12 +282,12 @@ TEST_F(PauseMusicTest, MusicFadesOutAndBackInAtTheSavedSongPosition) {
 TEST_F(PauseTest, ShuffleStepMovesOneStripByATileWithWrapAround) {
   restoreKeyboard();
   for (int trial = 0; trial < 20; ++trial) {
-    std::memcpy(backBuffer().pixels, picture, frameBytes);
+    std::memcpy(pictures().back.pixels, picture, frameBytes);
     const std::uint32_t seed = randomSeed();
     const std::int32_t r1 = nextRandom(), r2 = nextRandom(), r3 = nextRandom();
     setRandomSeed(seed);
     shuffleStep(*s);
-    const std::uint8_t* now = backBuffer().pixels;
+    const std::uint8_t* now = pictures().back.pixels;
     for (int y = 0; y < frameHeight; ++y) {
       for (int x = 0; x < frameWidth; ++x) {
         int sx = x, sy = y;
@@ -384,7 +385,7 @@ TEST_F(RoundLoopTest, HostileLevelsAndWildSpeedsStayInBounds) {
 
 // The same seed and the same keys at the same frames give the same round, bit for bit.
 TEST_F(RoundLoopTest, SameSeedAndKeysGiveTheSameRound) {
-  std::vector<std::uint8_t> pictures[2];
+  std::vector<std::uint8_t> frames[2];
   RoundState ends[2];
   for (int run = 0; run < 2; ++run) {
     resetMachine(41);
@@ -398,10 +399,10 @@ TEST_F(RoundLoopTest, SameSeedAndKeysGiveTheSameRound) {
       }
       runFrame(*s);
     }
-    pictures[run].assign(backBuffer().pixels, backBuffer().pixels + frameBytes);
+    frames[run].assign(::pictures().back.pixels, ::pictures().back.pixels + frameBytes);
     ends[run] = *s;
   }
-  EXPECT_EQ(pictures[0], pictures[1]);
+  EXPECT_EQ(frames[0], frames[1]);
   for (int p = 0; p < 3; ++p) {
     const UfoState &a = ends[0].ufos[p], &b = ends[1].ufos[p];
     EXPECT_TRUE(a.x == b.x && a.y == b.y && a.dx == b.dx && a.dy == b.dy && a.heldFrames == b.heldFrames) << p;

@@ -8,6 +8,7 @@
 #include "assets/graphics.h"
 #include "presentation/frame_buffer.h"
 #include "round_fixture.h"
+#include "presentation/pictures.h"
 
 using namespace fixture;
 
@@ -229,7 +230,7 @@ TEST_F(ShotTest, LifeRunsOutAfter200Frames) {
 
 TEST_F(ShotTest, PixelsOutsideTheFrameAreNotWritten) {
   // A hole in the ring lets a fast shot's pixel land off the frame.
-  FrameBuffer& fb = backBuffer();
+  FrameBuffer& fb = pictures().back;
   for (int i = 0; i < frameBytes; ++i) fb.pixels[i] = 3;
   const float starts[][4] = {{310.0f, 100.0f, 40.0f, 0.0f}, {5.0f, 5.0f, -30.0f, -30.0f}, {100.0f, 195.0f, 0.0f, 1e9f}};
   std::vector<std::uint8_t> expected(fb.pixels, fb.pixels + frameBytes);
@@ -241,7 +242,7 @@ TEST_F(ShotTest, PixelsOutsideTheFrameAreNotWritten) {
     // the frame's right edge would land on the next row; the sanitizers watch the rest.
     const int x = static_cast<int>(st[0]), y = static_cast<int>(st[1]);
     const std::uint8_t code = s->map.tiles[(y / 8) * mapColumns + x / 8];
-    expected[static_cast<std::size_t>(y * frameWidth + x)] = tileSet().pixels[code * 64 + (y % 8) * 8 + x % 8];
+    expected[static_cast<std::size_t>(y * frameWidth + x)] = pictures().graphics.tiles.pixels[code * 64 + (y % 8) * 8 + x % 8];
   }
   for (int i = 0; i < frameBytes; ++i) ASSERT_EQ(fb.pixels[i], expected[static_cast<std::size_t>(i)]) << i;
 }

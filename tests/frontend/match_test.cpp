@@ -15,6 +15,7 @@
 #include "frontend/game.h"
 #include "levels/level_list.h"
 #include "platform/display.h"
+#include "presentation/pictures.h"
 
 namespace {
 
@@ -278,7 +279,7 @@ TEST_F(TableDrawing, ThreePlayerScoresAndTotals) {
   EXPECT_EQ(match.roundScore[0], 10);
   EXPECT_EQ(match.totalScore[0], 14);
   EXPECT_FALSE(match.tieRound);
-  const FrameBuffer& fb = backBuffer();
+  const FrameBuffer& fb = pictures().back;
   EXPECT_TRUE(showsEmbossed(fb, 13, 63, "Cyd"));
   const std::int32_t round[3] = {10, 2, 0}, total[3] = {14, 2, 0};
   for (int p = 0; p < 3; ++p) {
@@ -315,9 +316,9 @@ TEST_F(TableDrawing, TieRuleOnlyAfterTheLastRound) {
     EXPECT_EQ(match.tieRound, c.tied) << c.roundIndex << "/" << c.roundCount;
     EXPECT_EQ(match.roundIndex, c.indexAfter);
     EXPECT_EQ(match.roundCount, c.countAfter);
-    EXPECT_EQ(showsEmbossed(backBuffer(), 13, 105, "Tie game. You have to"), c.tied);
+    EXPECT_EQ(showsEmbossed(pictures().back, 13, 105, "Tie game. You have to"), c.tied);
     if (!c.randomLevels) {
-      EXPECT_TRUE(showsEmbossedNumber(backBuffer(), 105, 76, c.roundCount)); // the count before the tie
+      EXPECT_TRUE(showsEmbossedNumber(pictures().back, 105, 76, c.roundCount)); // the count before the tie
     }
   }
 }

@@ -9,6 +9,7 @@
 #include "assets/graphics.h"
 #include "platform/headless/headless.h"
 #include "presentation/arena_drawing.h"
+#include "presentation/pictures.h"
 
 namespace {
 
@@ -21,11 +22,11 @@ void fillGraphics() {
   for (int t = 0; t < tileCount; ++t) {
     for (int k = 0; k < 64; ++k) {
       const bool seeThrough = (t == 80 || t == 81 || (t >= 96 && t <= 103)) && !(k / 8 >= 2 && k / 8 < 6 && k % 8 >= 2 && k % 8 < 6);
-      tileSet().pixels[t * 64 + k] = seeThrough ? 0 : static_cast<std::uint8_t>((t * 7 + k) % 251 + 1);
+      pictures().graphics.tiles.pixels[t * 64 + k] = seeThrough ? 0 : static_cast<std::uint8_t>((t * 7 + k) % 251 + 1);
     }
   }
   for (int i = 0; i < ufoSpriteCount; ++i) {
-    for (int l = 0; l < 128; ++l) ufoSprites().pixels[i][l] = static_cast<std::uint8_t>(1 + (l + 16 * i) % 250);
+    for (int l = 0; l < 128; ++l) pictures().graphics.ufos.pixels[i][l] = static_cast<std::uint8_t>(1 + (l + 16 * i) % 250);
   }
 }
 
@@ -44,7 +45,7 @@ std::unique_ptr<RoundState> makeState(int players) {
   return s;
 }
 
-std::uint8_t* fb() { return backBuffer().pixels; }
+std::uint8_t* fb() { return pictures().back.pixels; }
 std::uint8_t at(int x, int y) { return fb()[y * frameWidth + x]; }
 std::uint8_t atTurned(int x, int y) { return fb()[frameBytes - 1 - (y * frameWidth + x)]; }
 
@@ -82,7 +83,7 @@ TEST_F(SpriteDrawingTest, RepairBlockIsMovedInsideTheMap) {
         const bool inBlock = col >= c.col0 && col < c.col0 + 5 && row >= c.row0 && row < c.row0 + 5;
         const bool inCorner = col < 5 && row < 5;
         const std::uint8_t code = s->map.tiles[row * mapColumns + col];
-        const std::uint8_t want = inBlock || inCorner ? tileSet().pixels[code * 64 + 9] : sentinel;
+        const std::uint8_t want = inBlock || inCorner ? pictures().graphics.tiles.pixels[code * 64 + 9] : sentinel;
         ASSERT_EQ(at(8 * col + 1, 8 * row + 1), want) << col << "," << row;
       }
     }
@@ -95,7 +96,7 @@ TEST_F(SpriteDrawingTest, TurnedRepairLandsMirrored) {
   repairAroundUfos(*s);
   // Tile (7, 7) is in player 1's block; its pixel (2, 3) goes to 63999 - o.
   const std::uint8_t code = s->map.tiles[7 * mapColumns + 7];
-  EXPECT_EQ(atTurned(8 * 7 + 2, 8 * 7 + 3), tileSet().pixels[code * 64 + 3 * 8 + 2]);
+  EXPECT_EQ(atTurned(8 * 7 + 2, 8 * 7 + 3), pictures().graphics.tiles.pixels[code * 64 + 3 * 8 + 2]);
   EXPECT_EQ(at(8 * 7 + 2, 8 * 7 + 3), sentinel);
 }
 
@@ -104,11 +105,11 @@ TEST_F(SpriteDrawingTest, LookFollowsTheBomb) {
   s->bombState = 5; // on its way to player 2
   drawRoundUfos(*s);
   // Top-left sprite pixel (l = 0): player 1 plain (sprite 0), player 2 sprite 1 + 3 * 2.
-  EXPECT_EQ(at(60 - 8, 60 - 4), ufoSprites().pixels[0][0]);
-  EXPECT_EQ(at(200 - 8, 120 - 4), ufoSprites().pixels[7][0]);
+  EXPECT_EQ(at(60 - 8, 60 - 4), pictures().graphics.ufos.pixels[0][0]);
+  EXPECT_EQ(at(200 - 8, 120 - 4), pictures().graphics.ufos.pixels[7][0]);
   s->bombState = 1;
   drawRoundUfos(*s);
-  EXPECT_EQ(at(60 - 8, 60 - 4), ufoSprites().pixels[3][0]);
+  EXPECT_EQ(at(60 - 8, 60 - 4), pictures().graphics.ufos.pixels[3][0]);
 }
 
 TEST_F(SpriteDrawingTest, LeftEdgeTruncatesTowardZeroAndNothingWrapsOrLeavesTheFrame) {
@@ -117,9 +118,9 @@ TEST_F(SpriteDrawingTest, LeftEdgeTruncatesTowardZeroAndNothingWrapsOrLeavesTheF
   s->ufos[1].x = 2.0f; // six columns off the left edge
   s->ufos[1].y = 150.0f;
   drawRoundUfos(*s);
-  EXPECT_EQ(at(0, 56), ufoSprites().pixels[0][0]);
-  EXPECT_EQ(at(15, 56), ufoSprites().pixels[0][15]);
-  EXPECT_EQ(at(0, 146), ufoSprites().pixels[1][6]);
+  EXPECT_EQ(at(0, 56), pictures().graphics.ufos.pixels[0][0]);
+  EXPECT_EQ(at(15, 56), pictures().graphics.ufos.pixels[0][15]);
+  EXPECT_EQ(at(0, 146), pictures().graphics.ufos.pixels[1][6]);
   for (int y = 140; y < 160; ++y) {
     for (int x = 300; x < frameWidth; ++x) ASSERT_EQ(at(x, y), sentinel) << "no wrap into the row above";
   }
@@ -181,8 +182,8 @@ TEST_F(SpriteDrawingTest, TurnedViewShowsThePickerUprightAndTheOthersUpsideDown)
   s->rotateTimer = 100;
   s->ufos[1].rotatePicker = true;
   drawRoundUfos(*s);
-  const std::uint8_t* plain = ufoSprites().pixels[0];
-  const std::uint8_t* picker = ufoSprites().pixels[1];
+  const std::uint8_t* plain = pictures().graphics.ufos.pixels[0];
+  const std::uint8_t* picker = pictures().graphics.ufos.pixels[1];
   // On screen the turned place of a sprite at left L, top T spans x 304 - L .. 319 - L.
   for (int m = 0; m < 8; ++m) {
     for (int c = 0; c < 16; ++c) {
@@ -234,24 +235,24 @@ TEST_F(SpriteDrawingTest, BoxesAndTeleportersAreDrawnSeeThrough) {
   s->teleporters[0] = Teleporter{6, 10, 10};
   drawBoxes(*s);
   drawTeleporters(*s);
-  EXPECT_EQ(at(24 + 2, 32 + 2), tileSet().pixels[80 * 64 + 2 * 8 + 2]);
+  EXPECT_EQ(at(24 + 2, 32 + 2), pictures().graphics.tiles.pixels[80 * 64 + 2 * 8 + 2]);
   EXPECT_EQ(at(24, 32), sentinel);
-  EXPECT_EQ(at(40 + 3, 32 + 3), tileSet().pixels[81 * 64 + 3 * 8 + 3]);
-  EXPECT_EQ(at(80 + 2, 80 + 5), tileSet().pixels[101 * 64 + 5 * 8 + 2]);
+  EXPECT_EQ(at(40 + 3, 32 + 3), pictures().graphics.tiles.pixels[81 * 64 + 3 * 8 + 3]);
+  EXPECT_EQ(at(80 + 2, 80 + 5), pictures().graphics.tiles.pixels[101 * 64 + 5 * 8 + 2]);
   EXPECT_EQ(at(80, 80), sentinel);
   redrawTeleporterTiles(*s);
-  EXPECT_EQ(at(80, 80), tileSet().pixels[s->map.tiles[10 * mapColumns + 10] * 64]);
+  EXPECT_EQ(at(80, 80), pictures().graphics.tiles.pixels[s->map.tiles[10 * mapColumns + 10] * 64]);
 }
 
 TEST_F(SpriteDrawingTest, ShotPixelsOutsideTheFrameAreSkipped) {
   auto s = makeState(2);
   const int points[][2] = {{-1, 0}, {320, 5}, {5, 200}, {0, -1}, {-100000, 100000}};
   for (const auto& p : points) {
-    putArenaPixel(backBuffer(), p[0], p[1], 15, false);
-    putArenaPixel(backBuffer(), p[0], p[1], 15, true);
+    putArenaPixel(pictures().back, p[0], p[1], 15, false);
+    putArenaPixel(pictures().back, p[0], p[1], 15, true);
     restoreArenaPixel(*s, p[0], p[1], true);
   }
   for (int i = 0; i < frameBytes; ++i) ASSERT_EQ(fb()[i], sentinel);
   restoreArenaPixel(*s, 13, 21, false);
-  EXPECT_EQ(at(13, 21), tileSet().pixels[s->map.tiles[2 * mapColumns + 1] * 64 + 5 * 8 + 5]);
+  EXPECT_EQ(at(13, 21), pictures().graphics.tiles.pixels[s->map.tiles[2 * mapColumns + 1] * 64 + 5 * 8 + 5]);
 }

@@ -42,6 +42,7 @@
 #include "arena/ufo_looks.h"
 #include "presentation/arena_drawing.h"
 #include "presentation/text.h"
+#include "presentation/pictures.h"
 
 namespace {
 
@@ -184,18 +185,18 @@ void fakeGraphics() {
       const bool centre = k / 8 >= 2 && k / 8 < 6 && k % 8 >= 2 && k % 8 < 6;
       std::uint8_t v = t == 0 ? 0 : static_cast<std::uint8_t>(16 + (t * 3 + (k / 8 + k % 8) % 4) % 200);
       if (sprite && !centre) v = 0;
-      tileSet().pixels[t * 64 + k] = v;
+      pictures().graphics.tiles.pixels[t * 64 + k] = v;
     }
   }
   for (int i = 0; i < ufoSpriteCount; ++i) {
     for (int l = 0; l < 128; ++l) {
       const int m = l / 16, c = l % 16;
       const bool body = (m >= 2 && m < 6) || (m < 2 && c >= 5 && c < 11);
-      ufoSprites().pixels[i][l] = body ? static_cast<std::uint8_t>(i % 3 == 0 ? 36 : (i % 3 == 1 ? 100 : 146)) : 0;
-      if (body && i >= 3 && m == 3) ufoSprites().pixels[i][l] = i >= 6 ? 40 : 15;
+      pictures().graphics.ufos.pixels[i][l] = body ? static_cast<std::uint8_t>(i % 3 == 0 ? 36 : (i % 3 == 1 ? 100 : 146)) : 0;
+      if (body && i >= 3 && m == 3) pictures().graphics.ufos.pixels[i][l] = i >= 6 ? 40 : 15;
     }
   }
-  Palette& pal = currentPalette();
+  Palette& pal = pictures().palette;
   for (int i = 0; i < 256; ++i) {
     pal.rgb[3 * i] = static_cast<std::uint8_t>((i * 5) % 64);
     pal.rgb[3 * i + 1] = static_cast<std::uint8_t>((i * 11) % 64);
@@ -214,7 +215,7 @@ void loadGraphics(const Options& o) {
   }
   try {
     showMenuScreen();
-    loadTileGraphics();
+    loadTileGraphics(pictures().graphics);
     loadFont("DATA\\FONT5.FNT");
   } catch (const DataFileError& e) {
     std::fprintf(stderr, "roundrun: %s; made-up graphics\n", e.what());
@@ -258,8 +259,8 @@ void explode(const Options& o, RoundState& s) {
   setupExplosion(s, *pieces);
   for (int k = 0; k <= 64; ++k) {
     drawExplosionFrame(*pieces);
-    showBackBuffer(backBuffer());
-    fadeToWhite(currentPalette(), k, 64);
+    showBackBuffer(pictures().back);
+    fadeToWhite(pictures().palette, k, 64);
     savePng(o, "explosion", k);
     waitRetrace();
   }
@@ -279,7 +280,7 @@ int main(int argc, char** argv) {
   headless::reset();
   setRandomSeed(o.seed);
   loadGraphics(o);
-  setPalette(currentPalette());
+  setPalette(pictures().palette);
 
   const std::vector<std::uint8_t> levelBytes = readLevelBytes(o);
   RoundSetup setup{};
@@ -301,7 +302,7 @@ int main(int argc, char** argv) {
   drawRoundUfos(*s);
   drawTeleporters(*s);
   drawStatusLine(*s);
-  showBackBuffer(backBuffer());
+  showBackBuffer(pictures().back);
 
   std::uint32_t dice = o.seed;
   std::size_t next = 0;

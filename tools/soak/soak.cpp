@@ -55,6 +55,7 @@
 #include "presentation/arena_drawing.h"
 #include "presentation/text.h"
 #include "assets/game_config.h"
+#include "presentation/pictures.h"
 
 namespace fs = std::filesystem;
 
@@ -330,7 +331,7 @@ bool prepareRound(RoundState& s, int level, const Mode& mode) {
   drawRoundUfos(s);
   drawTeleporters(s);
   drawClock(s);
-  showBackBuffer(backBuffer());
+  showBackBuffer(pictures().back);
   return true;
 }
 
@@ -368,7 +369,7 @@ bool playCheckedRounds(const Mode& mode, std::mt19937& dice, long long& frames) 
   setRandomSeed(dice());
   loadFont("DATA\\FONT5.FNT");
   showMenuScreen();
-  loadTileGraphics();
+  loadTileGraphics(pictures().graphics);
   loadSoundEffects();
   buildLevelList(soakLevels());
   auto state = std::make_unique<RoundState>();
