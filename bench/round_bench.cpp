@@ -82,7 +82,7 @@ std::unique_ptr<RoundState> makeBenchRound() {
   std::memcpy(setup.keys, keys, sizeof keys);
   drawFirstBombTarget(*s, 3);
   setupRound(*s, setup);
-  drawArenaTiles(*s, false);
+  drawArenaTiles(pictures().back, pictures().graphics.tiles, *s, false);
   return s;
 }
 

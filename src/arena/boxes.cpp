@@ -7,6 +7,7 @@
 #include "base/random.h"
 #include "assets/sound_effects.h"
 #include "presentation/arena_drawing.h"
+#include "presentation/pictures.h"
 
 namespace {
 
@@ -71,7 +72,7 @@ void startWobble(RoundState& state) {
 }
 
 void takeBox(RoundState& state, int player, int i, int kind) {
-  repairAroundUfos(state);
+  repairAroundUfos(pictures().back, pictures().graphics.tiles, state);
   removeBox(state, i);
   applyBoxEffect(state, player, kind);
 }

@@ -84,7 +84,7 @@ void whiteFlash(RoundState& state, bool turned) {
     fadeToWhite(pictures().palette, k, 64);
     waitRetrace();
   }
-  drawArenaTiles(state, turned);
+  drawArenaTiles(pictures().back, pictures().graphics.tiles, state, turned);
   for (int k = 64; k >= 0; k -= 4) {
     fadeToWhite(pictures().palette, k, 64);
     waitRetrace();

@@ -29,11 +29,13 @@ void countDownTimers(RoundState& state) {
 }
 
 void drawArenaObjects(RoundState& state) {
-  redrawTeleporterTiles(state);
-  repairAroundUfos(state);
-  drawRoundUfos(state);
-  drawTeleporters(state);
-  drawBoxes(state);
+  FrameBuffer& fb = pictures().back;
+  const Graphics& graphics = pictures().graphics;
+  redrawTeleporterTiles(fb, graphics.tiles, state);
+  repairAroundUfos(fb, graphics.tiles, state);
+  drawRoundUfos(fb, graphics.ufos, state);
+  drawTeleporters(fb, graphics.tiles, state);
+  drawBoxes(fb, graphics.tiles, state);
 }
 
 } // namespace

@@ -55,7 +55,7 @@ bool ricochets(float along, float across) {
 
 void endShot(RoundState& state, Shot& s, bool turned) {
   s.kind = 0;
-  restoreArenaPixel(state, truncToInt(s.x), truncToInt(s.y), turned);
+  restoreArenaPixel(pictures().back, pictures().graphics.tiles, state, truncToInt(s.x), truncToInt(s.y), turned);
 }
 
 void hitWall(RoundState& state, Shot& s, bool turned) {
@@ -83,7 +83,7 @@ void updateShot(RoundState& state, Shot& s, bool turned) {
   s.y += s.dy;
   FrameBuffer& fb = pictures().back;
   putArenaPixel(fb, truncToInt(s.x), truncToInt(s.y), 15, turned);
-  restoreArenaPixel(state, truncToInt(s.prevX), truncToInt(s.prevY), turned);
+  restoreArenaPixel(pictures().back, pictures().graphics.tiles, state, truncToInt(s.prevX), truncToInt(s.prevY), turned);
   --s.life;
   if (s.y < 8.0f || s.y >= 192.0f || s.x < 8.0f || s.x >= 312.0f || !freeAt(state, s.x + s.dx, s.y + s.dy)) {
     hitWall(state, s, turned);

@@ -3,6 +3,7 @@
 #include "base/random.h"
 #include "assets/sound_effects.h"
 #include "presentation/arena_drawing.h"
+#include "presentation/pictures.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ bool onTile(const UfoState& u, std::int64_t col, std::int64_t row) {
 
 void placeOnTile(RoundState& state, UfoState& u, std::int32_t col, std::int32_t row) {
   if (col < 0 || col >= mapColumns || row < 0 || row >= mapRows) return; // never off the map
-  repairAroundUfos(state);
+  repairAroundUfos(pictures().back, pictures().graphics.tiles, state);
   u.x = static_cast<float>(8 * col + 4);
   u.y = static_cast<float>(8 * row + 4);
 }

@@ -12,8 +12,8 @@ void ufoLooks(const RoundState& state, UfoLook looks[maxPlayers]) {
   }
 }
 
-void drawRoundUfos(const RoundState& state) {
+void drawRoundUfos(FrameBuffer& fb, const UfoSprites& sprites, const RoundState& state) {
   UfoLook looks[maxPlayers];
   ufoLooks(state, looks);
-  drawUfos(state, looks);
+  drawUfos(fb, sprites, state, looks);
 }

@@ -2,8 +2,9 @@
 // handed to the presentation's sprite drawing.
 #pragma once
 #include "base/round_state.h"
+#include "assets/graphics.h"
 #include "presentation/arena_drawing.h"
 
 void ufoLooks(const RoundState& state, UfoLook looks[maxPlayers]);
 // drawUfos with the looks of this frame.
-void drawRoundUfos(const RoundState& state);
+void drawRoundUfos(FrameBuffer& fb, const UfoSprites& sprites, const RoundState& state);

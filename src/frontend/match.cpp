@@ -51,14 +51,14 @@ void prepareRound(Game& game) {
       matchRoundLevel(game.levels, match.playlist, match.roundIndex, match.randomLevels, match.tieRound);
   const StartResult result = buildRound(level, roundSetupFromOptions(game.options, game.hidden, game.config), state);
   if (result != StartResult::ok) throw FatalExit{startFailureMessage(result), 0};
-  drawArenaTiles(state, false);
+  drawArenaTiles(pictures().back, pictures().graphics.tiles, state, false);
 }
 
 // The objects over the arena, then the fade in from black
 // with the music rising.
 void showArena(RoundState& state, int players) {
-  drawRoundUfos(state);
-  drawTeleporters(state);
+  drawRoundUfos(pictures().back, pictures().graphics.ufos, state);
+  drawTeleporters(pictures().back, pictures().graphics.tiles, state);
   if (state.setup.statistics)
     for (int p = 0; p < players; ++p) drawText(pictures().back, 9 + 30 * p, 1, "H:", labelColours[p]);
   drawClock(state);

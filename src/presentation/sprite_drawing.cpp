@@ -4,7 +4,6 @@
 #include "base/tiles.h"
 #include "assets/graphics.h"
 #include "presentation/arena_drawing.h"
-#include "presentation/pictures.h"
 
 namespace {
 
@@ -59,9 +58,7 @@ void drawAimDot(FrameBuffer& fb, const RoundState& state, const UfoLook& look, i
 
 } // namespace
 
-void repairAroundUfos(const RoundState& state) {
-  FrameBuffer& fb = pictures().back;
-  const TileSet& tiles = pictures().graphics.tiles;
+void repairAroundUfos(FrameBuffer& fb, const TileSet& tiles, const RoundState& state) {
   const bool turned = isTurned(state);
   for (int p = 0; p < state.setup.numPlayers; ++p) {
     const int col0 = blockStart(tileOf(state.ufos[p].prevX), mapColumns - 1);
@@ -72,14 +69,13 @@ void repairAroundUfos(const RoundState& state) {
   }
 }
 
-void drawUfos(const RoundState& state, const UfoLook looks[maxPlayers]) {
-  FrameBuffer& fb = pictures().back;
+void drawUfos(FrameBuffer& fb, const UfoSprites& ufoSprites, const RoundState& state, const UfoLook looks[maxPlayers]) {
   const bool turned = isTurned(state);
   const int n = state.setup.numPlayers;
   SpriteDraw sprites[maxPlayers];
   for (int p = 0; p < n; ++p) {
     const UfoState& u = state.ufos[p];
-    sprites[p].pixels = pictures().graphics.ufos.pixels[p + 3 * looks[p].sprite];
+    sprites[p].pixels = ufoSprites.pixels[p + 3 * looks[p].sprite];
     sprites[p].left = truncToInt(u.x - 8.0f);
     sprites[p].top = truncToInt(u.y - 4.0f);
     sprites[p].chance = stealthChance(u);

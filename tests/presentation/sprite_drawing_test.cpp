@@ -77,7 +77,7 @@ TEST_F(SpriteDrawingTest, RepairBlockIsMovedInsideTheMap) {
     s->ufos[0].prevY = c.y;
     s->ufos[1].prevX = -1000.0f; // far off: moved to the corner block
     s->ufos[1].prevY = -1000.0f;
-    repairAroundUfos(*s);
+    repairAroundUfos(pictures().back, pictures().graphics.tiles, *s);
     for (int row = 0; row < mapRows; ++row) {
       for (int col = 0; col < mapColumns; ++col) {
         const bool inBlock = col >= c.col0 && col < c.col0 + 5 && row >= c.row0 && row < c.row0 + 5;
@@ -93,7 +93,7 @@ TEST_F(SpriteDrawingTest, RepairBlockIsMovedInsideTheMap) {
 TEST_F(SpriteDrawingTest, TurnedRepairLandsMirrored) {
   auto s = makeState(2);
   s->rotateTimer = 5;
-  repairAroundUfos(*s);
+  repairAroundUfos(pictures().back, pictures().graphics.tiles, *s);
   // Tile (7, 7) is in player 1's block; its pixel (2, 3) goes to 63999 - o.
   const std::uint8_t code = s->map.tiles[7 * mapColumns + 7];
   EXPECT_EQ(atTurned(8 * 7 + 2, 8 * 7 + 3), pictures().graphics.tiles.pixels[code * 64 + 3 * 8 + 2]);
@@ -103,12 +103,12 @@ TEST_F(SpriteDrawingTest, TurnedRepairLandsMirrored) {
 TEST_F(SpriteDrawingTest, LookFollowsTheBomb) {
   auto s = makeState(2);
   s->bombState = 5; // on its way to player 2
-  drawRoundUfos(*s);
+  drawRoundUfos(pictures().back, pictures().graphics.ufos, *s);
   // Top-left sprite pixel (l = 0): player 1 plain (sprite 0), player 2 sprite 1 + 3 * 2.
   EXPECT_EQ(at(60 - 8, 60 - 4), pictures().graphics.ufos.pixels[0][0]);
   EXPECT_EQ(at(200 - 8, 120 - 4), pictures().graphics.ufos.pixels[7][0]);
   s->bombState = 1;
-  drawRoundUfos(*s);
+  drawRoundUfos(pictures().back, pictures().graphics.ufos, *s);
   EXPECT_EQ(at(60 - 8, 60 - 4), pictures().graphics.ufos.pixels[3][0]);
 }
 
@@ -117,7 +117,7 @@ TEST_F(SpriteDrawingTest, LeftEdgeTruncatesTowardZeroAndNothingWrapsOrLeavesTheF
   s->ufos[0].x = 7.5f; // trunc(-0.5) = 0
   s->ufos[1].x = 2.0f; // six columns off the left edge
   s->ufos[1].y = 150.0f;
-  drawRoundUfos(*s);
+  drawRoundUfos(pictures().back, pictures().graphics.ufos, *s);
   EXPECT_EQ(at(0, 56), pictures().graphics.ufos.pixels[0][0]);
   EXPECT_EQ(at(15, 56), pictures().graphics.ufos.pixels[0][15]);
   EXPECT_EQ(at(0, 146), pictures().graphics.ufos.pixels[1][6]);
@@ -130,9 +130,9 @@ TEST_F(SpriteDrawingTest, LeftEdgeTruncatesTowardZeroAndNothingWrapsOrLeavesTheF
     s->ufos[0].x = o[0];
     s->ufos[0].y = o[1];
     s->setup.weapons = true;
-    drawRoundUfos(*s);
+    drawRoundUfos(pictures().back, pictures().graphics.ufos, *s);
     s->rotateTimer = 3;
-    drawRoundUfos(*s);
+    drawRoundUfos(pictures().back, pictures().graphics.ufos, *s);
     s->rotateTimer = 0;
   }
 }
@@ -153,7 +153,7 @@ TEST_F(SpriteDrawingTest, StealthShowsPixelsWithTheChanceOfTheSpeed) {
     const int passes = 200;
     for (int i = 0; i < passes; ++i) {
       std::memset(fb(), sentinel, frameBytes);
-      drawRoundUfos(*s);
+      drawRoundUfos(pictures().back, pictures().graphics.ufos, *s);
       for (int m = 0; m < 8; ++m) {
         for (int x = 0; x < 16; ++x) shown += at(52 + x, 56 + m) != sentinel;
       }
@@ -169,7 +169,7 @@ TEST_F(SpriteDrawingTest, StealthDrawsOneRandomPerPixelPositionAndOneForTheDot) 
     s->setup.weapons = weapons;
     s->ufos[1].stealthTimer = 1;
     const std::uint32_t seed = randomSeed();
-    drawRoundUfos(*s);
+    drawRoundUfos(pictures().back, pictures().graphics.ufos, *s);
     const std::uint32_t after = randomSeed();
     setRandomSeed(seed);
     for (int k = 0; k < 128 + (weapons ? 1 : 0); ++k) nextRandom();
@@ -181,7 +181,7 @@ TEST_F(SpriteDrawingTest, TurnedViewShowsThePickerUprightAndTheOthersUpsideDown)
   auto s = makeState(2);
   s->rotateTimer = 100;
   s->ufos[1].rotatePicker = true;
-  drawRoundUfos(*s);
+  drawRoundUfos(pictures().back, pictures().graphics.ufos, *s);
   const std::uint8_t* plain = pictures().graphics.ufos.pixels[0];
   const std::uint8_t* picker = pictures().graphics.ufos.pixels[1];
   // On screen the turned place of a sprite at left L, top T spans x 304 - L .. 319 - L.
@@ -200,7 +200,7 @@ TEST_F(SpriteDrawingTest, AimDotsAndTheirStealthRule) {
   auto s = makeState(2);
   s->setup.weapons = true;
   for (int i = 0; i < aimHistoryLength; ++i) s->ufos[1].aimX[i] = s->ufos[1].aimY[i] = 0;
-  drawRoundUfos(*s);
+  drawRoundUfos(pictures().back, pictures().graphics.ufos, *s);
   EXPECT_EQ(at(60 + 8, 60 + 8), 15) << "12 pixels down-right: 8.485 on each axis";
   EXPECT_EQ(at(200, 120), 15) << "no aim: the dot sits on the centre, over the sprite";
   // A stealthed picker of a turned screen never shows its dot, however fast.
@@ -209,7 +209,7 @@ TEST_F(SpriteDrawingTest, AimDotsAndTheirStealthRule) {
   s->ufos[0].stealthTimer = 5;
   s->ufos[0].dx = 12.0f;
   std::memset(fb(), sentinel, frameBytes);
-  drawRoundUfos(*s);
+  drawRoundUfos(pictures().back, pictures().graphics.ufos, *s);
   EXPECT_EQ(atTurned(68, 68), sentinel);
   EXPECT_EQ(atTurned(200, 120), 15);
   // Not turned: trunc(dx)^2 + trunc(dy)^2 >= 25 always shows it, however large the speed.
@@ -220,7 +220,7 @@ TEST_F(SpriteDrawingTest, AimDotsAndTheirStealthRule) {
     s->ufos[0].dy = dx;
     for (int i = 0; i < 50; ++i) {
       std::memset(fb(), sentinel, frameBytes);
-      drawRoundUfos(*s);
+      drawRoundUfos(pictures().back, pictures().graphics.ufos, *s);
       ASSERT_EQ(at(68, 68), 15);
     }
   }
@@ -233,14 +233,14 @@ TEST_F(SpriteDrawingTest, BoxesAndTeleportersAreDrawnSeeThrough) {
   s->boxes[1] = Box{2, 5, 4};
   s->teleporterCount = 1;
   s->teleporters[0] = Teleporter{6, 10, 10};
-  drawBoxes(*s);
-  drawTeleporters(*s);
+  drawBoxes(pictures().back, pictures().graphics.tiles, *s);
+  drawTeleporters(pictures().back, pictures().graphics.tiles, *s);
   EXPECT_EQ(at(24 + 2, 32 + 2), pictures().graphics.tiles.pixels[80 * 64 + 2 * 8 + 2]);
   EXPECT_EQ(at(24, 32), sentinel);
   EXPECT_EQ(at(40 + 3, 32 + 3), pictures().graphics.tiles.pixels[81 * 64 + 3 * 8 + 3]);
   EXPECT_EQ(at(80 + 2, 80 + 5), pictures().graphics.tiles.pixels[101 * 64 + 5 * 8 + 2]);
   EXPECT_EQ(at(80, 80), sentinel);
-  redrawTeleporterTiles(*s);
+  redrawTeleporterTiles(pictures().back, pictures().graphics.tiles, *s);
   EXPECT_EQ(at(80, 80), pictures().graphics.tiles.pixels[s->map.tiles[10 * mapColumns + 10] * 64]);
 }
 
@@ -250,9 +250,9 @@ TEST_F(SpriteDrawingTest, ShotPixelsOutsideTheFrameAreSkipped) {
   for (const auto& p : points) {
     putArenaPixel(pictures().back, p[0], p[1], 15, false);
     putArenaPixel(pictures().back, p[0], p[1], 15, true);
-    restoreArenaPixel(*s, p[0], p[1], true);
+    restoreArenaPixel(pictures().back, pictures().graphics.tiles, *s, p[0], p[1], true);
   }
   for (int i = 0; i < frameBytes; ++i) ASSERT_EQ(fb()[i], sentinel);
-  restoreArenaPixel(*s, 13, 21, false);
+  restoreArenaPixel(pictures().back, pictures().graphics.tiles, *s, 13, 21, false);
   EXPECT_EQ(at(13, 21), pictures().graphics.tiles.pixels[s->map.tiles[2 * mapColumns + 1] * 64 + 5 * 8 + 5]);
 }

@@ -298,9 +298,9 @@ int main(int argc, char** argv) {
   const RoundLevel level = levelBytes.empty() ? emptyArena() : levelFileBytes(levelBytes.data(), levelBytes.size());
   if (buildRound(level, setup, *s) != StartResult::ok) usage("no room for the UFOs in this level");
 
-  drawArenaTiles(*s, false);
-  drawRoundUfos(*s);
-  drawTeleporters(*s);
+  drawArenaTiles(pictures().back, pictures().graphics.tiles, *s, false);
+  drawRoundUfos(pictures().back, pictures().graphics.ufos, *s);
+  drawTeleporters(pictures().back, pictures().graphics.tiles, *s);
   drawStatusLine(*s);
   showBackBuffer(pictures().back);
 

@@ -327,9 +327,9 @@ RoundSetup roundSetup(const Mode& mode) {
 // Built as the match builds it; false when the level has no room for three.
 bool prepareRound(RoundState& s, int level, const Mode& mode) {
   if (buildRound(listedLevel(soakLevels(), level), roundSetup(mode), s) != StartResult::ok) return false;
-  drawArenaTiles(s, false);
-  drawRoundUfos(s);
-  drawTeleporters(s);
+  drawArenaTiles(pictures().back, pictures().graphics.tiles, s, false);
+  drawRoundUfos(pictures().back, pictures().graphics.ufos, s);
+  drawTeleporters(pictures().back, pictures().graphics.tiles, s);
   drawClock(s);
   showBackBuffer(pictures().back);
   return true;
