@@ -1,11 +1,13 @@
 #include "presentation/pictures.h"
 
 #include <cstring>
-#include <memory>
 
-Pictures& pictures() {
-  static const std::unique_ptr<Pictures> record = std::make_unique<Pictures>();
-  return *record;
-}
+namespace {
 
-void resetPictures() { std::memset(&pictures(), 0, sizeof(Pictures)); }
+Pictures record{}; // zero before start-up, like the DAC and the Screen
+
+} // namespace
+
+Pictures& pictures() { return record; }
+
+void resetPictures() { std::memset(&record, 0, sizeof record); }
