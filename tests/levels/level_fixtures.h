@@ -28,7 +28,7 @@ struct LevelBytes {
     return *this;
   }
   LevelBytes& record(std::uint8_t type, std::uint8_t col, std::uint8_t row) {
-    bytes.insert(bytes.end(), {type, col, row});
+    for (std::uint8_t b : {type, col, row}) bytes.push_back(b);
     return *this;
   }
   LevelBytes& byte(std::uint8_t b) {
@@ -37,7 +37,7 @@ struct LevelBytes {
   }
   LevelBytes& name(const std::string& creator) {
     bytes.push_back(static_cast<std::uint8_t>(creator.size()));
-    bytes.insert(bytes.end(), creator.begin(), creator.end());
+    for (char c : creator) bytes.push_back(static_cast<std::uint8_t>(c));
     return *this;
   }
 };
