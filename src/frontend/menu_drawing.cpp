@@ -120,7 +120,7 @@ void drawListAndArrows(const MenuState& menu, const LevelList& list) {
 }
 
 void showLevelPreview(const MenuState& menu, const LevelList& list, std::int32_t index) {
-  static LevelPreview preview; // off the stack; nothing is kept from one call to the next
+  LevelPreview preview;
   loadLevel(list, index, preview);
   FrameBuffer& fb = pictures().back;
   for (int r = 0; r < mapRows; ++r)

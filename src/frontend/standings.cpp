@@ -36,8 +36,7 @@ Palette standingsPalette(const Palette& endOfMatch, const int order[3]) {
 void showFinalStandings(const MatchState& match, int playerCount, const char names[3][playerNameBytes]) {
   int order[3];
   standingsOrder(match.totalScore, playerCount, order);
-  static Palette palette;
-  palette = standingsPalette(pictures().graphics.matchPalette, order);
+  const Palette palette = standingsPalette(pictures().graphics.matchPalette, order);
 
   FrameBuffer& fb = pictures().back;
   fb = pictures().graphics.tables.endOfMatch;
