@@ -17,8 +17,15 @@
 #include "platform/headless/headless.h"
 #include "presentation/arena_drawing.h"
 #include "presentation/pictures.h"
+#include "arena/round_screen.h"
 
 namespace {
+
+// The program's pictures and music player, lent to the rounds played here.
+RoundScreen& programRoundScreenRef() {
+  static RoundScreen screen = programRoundScreen();
+  return screen;
+}
 
 constexpr int roundFrames = 99 * framesPerMinute; // 415 800
 constexpr std::uint8_t keys[3][5] = {{0x1E, 0x20, 0x11, 0x1F, 0x10}, {0x24, 0x26, 0x17, 0x25, 0x16}, {0x4B, 0x4D, 0x48, 0x50, 0x1C}};
@@ -104,7 +111,7 @@ void BM_HurryRound(benchmark::State& bs) {
     s->totalHeldFrames = 0;
     while (s->frame < roundFrames) {
       pressRandomKeys(dice, s->frame);
-      runFrame(*s);
+      runFrame(*s, programRoundScreenRef());
     }
     benchmark::DoNotOptimize(s->totalHeldFrames);
   }
@@ -127,15 +134,15 @@ void BM_StepProfile(benchmark::State& bs) {
     while (s->frame < roundFrames) {
       pressRandomKeys(dice, s->frame);
       const auto t0 = clock::now();
-      frameSimulation(*s);
+      frameSimulation(*s, programRoundScreenRef());
       const auto t1 = clock::now();
-      frameDrawing(*s);
+      frameDrawing(*s, programRoundScreenRef());
       const auto t2 = clock::now();
-      updateShots(*s);
+      updateShots(*s, programRoundScreenRef());
       const auto t3 = clock::now();
-      drawStatusLine(*s);
+      drawStatusLine(*s, programRoundScreenRef());
       const auto t4 = clock::now();
-      framePresentation(*s);
+      framePresentation(*s, programRoundScreenRef());
       const auto t5 = clock::now();
       ns[0] += std::chrono::duration<double, std::nano>(t1 - t0).count();
       ns[1] += std::chrono::duration<double, std::nano>(t2 - t1).count();

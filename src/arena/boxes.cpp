@@ -8,6 +8,7 @@
 #include "assets/sound_effects.h"
 #include "presentation/arena_drawing.h"
 #include "presentation/pictures.h"
+#include "arena/round_screen.h"
 
 namespace {
 
@@ -51,7 +52,7 @@ void startSpeed(UfoState& u) {
   playEffect(SoundEffect::speed);
 }
 
-void startTurn(RoundState& state, int picker) {
+void startTurn(RoundState& state, RoundScreen& screen, int picker) {
   playEffect(SoundEffect::rotate1);
   // An earlier turn's picker gets its own keys back before the turn changes hands.
   for (int p = 0; p < state.setup.numPlayers; ++p) {
@@ -61,7 +62,7 @@ void startTurn(RoundState& state, int picker) {
   for (int p = 0; p < state.setup.numPlayers; ++p) state.ufos[p].rotatePicker = false;
   state.ufos[picker].rotatePicker = true;
   exchangeKeys(state.ufos[picker]);
-  whiteFlash(state, true);
+  whiteFlash(state, screen, true);
 }
 
 void startWobble(RoundState& state) {
@@ -71,10 +72,10 @@ void startWobble(RoundState& state) {
   state.wobblePhase = 0;
 }
 
-void takeBox(RoundState& state, int player, int i, int kind) {
-  repairAroundUfos(pictures().back, pictures().graphics.tiles, state);
+void takeBox(RoundState& state, RoundScreen& screen, int player, int i, int kind) {
+  repairAroundUfos(screen.back, screen.graphics.tiles, state);
   removeBox(state, i);
-  applyBoxEffect(state, player, kind);
+  applyBoxEffect(state, screen, player, kind);
 }
 
 } // namespace
@@ -101,7 +102,7 @@ BoxEffect boxEffectOf(const RoundState& state, int kind, int roll) {
   return BoxEffect::none;
 }
 
-void applyEffect(RoundState& state, int picker, BoxEffect effect) {
+void applyEffect(RoundState& state, RoundScreen& screen, int picker, BoxEffect effect) {
   UfoState& u = state.ufos[picker];
   switch (effect) {
   case BoxEffect::blastPicker:
@@ -121,7 +122,7 @@ void applyEffect(RoundState& state, int picker, BoxEffect effect) {
     startSpeed(u);
     break;
   case BoxEffect::turnedScreen:
-    startTurn(state, picker);
+    startTurn(state, screen, picker);
     break;
   case BoxEffect::wobble:
     startWobble(state);
@@ -131,17 +132,17 @@ void applyEffect(RoundState& state, int picker, BoxEffect effect) {
   }
 }
 
-void applyBoxEffect(RoundState& state, int picker, int kind) {
-  applyEffect(state, picker, boxEffectOf(state, kind, nextRandom() % 100));
+void applyBoxEffect(RoundState& state, RoundScreen& screen, int picker, int kind) {
+  applyEffect(state, screen, picker, boxEffectOf(state, kind, nextRandom() % 100));
 }
 
-void pickUpBoxes(RoundState& state) {
+void pickUpBoxes(RoundState& state, RoundScreen& screen) {
   for (int p = 0; p < state.setup.numPlayers; ++p) {
     const UfoState& u = state.ufos[p];
     for (int i = 0; i < state.boxCount && i < boxSlots; ++i) {
-      if (state.boxes[i].kind == 1 && onBox(u, state.boxes[i])) takeBox(state, p, i, 1);
+      if (state.boxes[i].kind == 1 && onBox(u, state.boxes[i])) takeBox(state, screen, p, i, 1);
       // Slot i may now hold the box moved in from the end.
-      if (state.boxes[i].kind == 2 && onBox(u, state.boxes[i])) takeBox(state, p, i, 2);
+      if (state.boxes[i].kind == 2 && onBox(u, state.boxes[i])) takeBox(state, screen, p, i, 2);
     }
   }
 }
@@ -173,11 +174,11 @@ void applyDrunk(RoundState& state, int player) {
   --u.drunkTimer;
 }
 
-void endTurnedScreen(RoundState& state) {
+void endTurnedScreen(RoundState& state, RoundScreen& screen) {
   playEffect(SoundEffect::rotate2);
   for (int p = 0; p < state.setup.numPlayers; ++p) {
     if (state.ufos[p].rotatePicker) exchangeKeys(state.ufos[p]);
     state.ufos[p].rotatePicker = false;
   }
-  whiteFlash(state, false);
+  whiteFlash(state, screen, false);
 }

@@ -12,6 +12,7 @@
 #include "presentation/arena_drawing.h"
 #include "sound/music_player.h"
 #include "presentation/pictures.h"
+#include "arena/round_screen.h"
 
 namespace {
 
@@ -29,9 +30,9 @@ void drawPiece(FrameBuffer& fb, const TileSet& tiles, float x, float y, std::uin
 
 } // namespace
 
-void drawExplosionFrame(ExplosionPieces& p) {
-  FrameBuffer& fb = pictures().back;
-  const TileSet& tiles = pictures().graphics.tiles;
+void drawExplosionFrame(ExplosionPieces& p, RoundScreen& screen) {
+  FrameBuffer& fb = screen.back;
+  const TileSet& tiles = screen.graphics.tiles;
   std::memset(fb.pixels, 0, sizeof fb.pixels);
   for (int i = 0; i < explosionPieces; ++i) {
     p.pieceX[i] += p.pieceDx[i];
@@ -62,31 +63,31 @@ void setupExplosion(const RoundState& state, ExplosionPieces& p) {
   }
 }
 
-void explodeArena(RoundState& state) {
+void explodeArena(RoundState& state, RoundScreen& screen) {
   playEffect(SoundEffect::bigexp);
   setupExplosion(state, flyingPieces);
   restoreKeyboard();
-  MusicPlayer& player = musicPlayer();
+  MusicPlayer& player = screen.music;
   const bool music = player.asked;
-  FrameBuffer& fb = pictures().back;
+  FrameBuffer& fb = screen.back;
   for (int k = 0; k <= 64; ++k) {
-    drawExplosionFrame(flyingPieces);
+    drawExplosionFrame(flyingPieces, screen);
     showBackBuffer(fb);
-    fadeToWhite(pictures().palette, k, 64);
+    fadeToWhite(screen.palette, k, 64);
     if (music) setMusicFade(player, 64 - k, 64);
     waitRetrace();
   }
   if (music) stopMusic(player);
 }
 
-void whiteFlash(RoundState& state, bool turned) {
+void whiteFlash(RoundState& state, RoundScreen& screen, bool turned) {
   for (int k = 0; k <= 64; k += 4) {
-    fadeToWhite(pictures().palette, k, 64);
+    fadeToWhite(screen.palette, k, 64);
     waitRetrace();
   }
-  drawArenaTiles(pictures().back, pictures().graphics.tiles, state, turned);
+  drawArenaTiles(screen.back, screen.graphics.tiles, state, turned);
   for (int k = 64; k >= 0; k -= 4) {
-    fadeToWhite(pictures().palette, k, 64);
+    fadeToWhite(screen.palette, k, 64);
     waitRetrace();
   }
 }

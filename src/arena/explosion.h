@@ -2,6 +2,7 @@
 #pragma once
 #include <cstdint>
 #include "base/round_state.h"
+#include "arena/round_screen.h"
 
 constexpr int explosionPieces = mapColumns * mapRows;
 
@@ -14,13 +15,13 @@ struct ExplosionPieces {
 // Sets up the pieces around the exploder (one random draw per axis per piece).
 void setupExplosion(const RoundState& state, ExplosionPieces& pieces);
 
-// One explosion frame into pictures().back: cleared, every piece moved and drawn.
-void drawExplosionFrame(ExplosionPieces& pieces);
+// One explosion frame into screen.back: cleared, every piece moved and drawn.
+void drawExplosionFrame(ExplosionPieces& pieces, RoundScreen& screen);
 
-// 65 frames: "bigexp", the pieces fly while the palette (pictures().palette) fades to white.
+// 65 frames: "bigexp", the pieces fly while the palette (screen.palette) fades to white.
 // It calls restoreKeyboard() after setting up the pieces, fades the round music out and
-// at the end stops it (musicPlayer()); the match flow calls neither itself.
-void explodeArena(RoundState& state);
+// at the end stops it (screen.music); the match flow calls neither itself.
+void explodeArena(RoundState& state, RoundScreen& screen);
 
 // 34 retraces: fade to white, redraw the tile map (turned or not), fade back.
-void whiteFlash(RoundState& state, bool turned);
+void whiteFlash(RoundState& state, RoundScreen& screen, bool turned);

@@ -9,6 +9,7 @@
 #include "input/key_table.h"
 #include "sound/music_player.h"
 #include "presentation/pictures.h"
+#include "arena/round_screen.h"
 
 namespace {
 
@@ -45,9 +46,9 @@ void rollRow(FrameBuffer& fb, int row, int direction) {
 
 } // namespace
 
-void shuffleStep(RoundState& state) {
+void shuffleStep(RoundState& state, RoundScreen& screen) {
   const std::int32_t r1 = nextRandom(), r2 = nextRandom(), r3 = nextRandom();
-  FrameBuffer& fb = pictures().back;
+  FrameBuffer& fb = screen.back;
   const bool column = r1 % 2 == 0;
   const int index = column ? r2 % 40 : r3 % 25;
   const int direction = column ? 2 * (r3 % 2) - 1 : 2 * (r2 % 2) - 1;
@@ -61,22 +62,22 @@ void shuffleStep(RoundState& state) {
   }
 }
 
-void checkPause(RoundState& state) {
+void checkPause(RoundState& state, RoundScreen& screen) {
   if (!keyDown(pauseKey)) {
     state.pauseLatch = false;
     return;
   }
   if (state.pauseLatch) return;
-  MusicPlayer& player = musicPlayer();
+  MusicPlayer& player = screen.music;
   const bool music = player.asked;
   const int position = music ? pauseMusic(player) : 0;
-  FrameBuffer& fb = pictures().back;
-  FrameBuffer& saved = pictures().paused; // the frame as it was when the pause began
+  FrameBuffer& fb = screen.back;
+  FrameBuffer& saved = screen.paused; // the frame as it was when the pause began
   std::memcpy(saved.pixels, fb.pixels, sizeof fb.pixels);
   state.pauseLatch = true;
   // The pause ends when P is pressed again after a release, or on Esc.
   for (;;) {
-    shuffleStep(state);
+    shuffleStep(state, screen);
     if (!keyDown(pauseKey)) state.pauseLatch = false;
     if (keyDown(escapeKey)) {
       // The music's fade-in follows; a short tap of Esc is over before the next pass.

@@ -2,8 +2,9 @@
 #pragma once
 #include "base/round_state.h"
 #include "presentation/frame_buffer.h"
+#include "arena/round_screen.h"
 
 // Frame step 5: pauses when P goes down with pauseLatch clear.
-void checkPause(RoundState& state);
+void checkPause(RoundState& state, RoundScreen& screen);
 // One shuffle step: three randoms, then 8 presented frames.
-void shuffleStep(RoundState& state);
+void shuffleStep(RoundState& state, RoundScreen& screen);

@@ -15,6 +15,7 @@
 #include "presentation/frame_buffer.h"
 #include "platform/display.h"
 #include "presentation/pictures.h"
+#include "arena/round_screen.h"
 
 namespace {
 
@@ -28,9 +29,9 @@ void countDownTimers(RoundState& state) {
   }
 }
 
-void drawArenaObjects(RoundState& state) {
-  FrameBuffer& fb = pictures().back;
-  const Graphics& graphics = pictures().graphics;
+void drawArenaObjects(RoundState& state, RoundScreen& screen) {
+  FrameBuffer& fb = screen.back;
+  const Graphics& graphics = screen.graphics;
   redrawTeleporterTiles(fb, graphics.tiles, state);
   repairAroundUfos(fb, graphics.tiles, state);
   drawRoundUfos(fb, graphics.ufos, state);
@@ -44,7 +45,7 @@ bool roundOver(const RoundState& state) {
   return keyDown(escapeKey) || state.pauseEndedOnEsc || state.frame >= state.setup.roundMinutes * framesPerMinute;
 }
 
-void frameSimulation(RoundState& state) {
+void frameSimulation(RoundState& state, RoundScreen& screen) {
   const int n = state.setup.numPlayers;
   tickBomb(state);
   for (int p = 0; p < n; ++p) {
@@ -53,32 +54,32 @@ void frameSimulation(RoundState& state) {
   }
   applyThrust(state);
   if (state.setup.weapons) updateAimAndFire(state);
-  checkPause(state);
+  checkPause(state, screen);
   countDownTimers(state);
-  if (state.rotateTimer == 1) endTurnedScreen(state);
+  if (state.rotateTimer == 1) endTurnedScreen(state, screen);
   if (state.rotateTimer > 0) --state.rotateTimer;
   if (state.wobbleTimer > 0) --state.wobbleTimer;
   applyFriction(state);
   animateTeleporters(state);
   collideUfos(state);
   moveUfos(state);
-  useTeleporters(state);
-  pickUpBoxes(state);
+  useTeleporters(state, screen);
+  pickUpBoxes(state, screen);
   if (state.setup.boxesOn) spawnBox(state);
 }
 
-void frameDrawing(RoundState& state) {
-  drawArenaObjects(state);
+void frameDrawing(RoundState& state, RoundScreen& screen) {
+  drawArenaObjects(state, screen);
   for (int p = 0; p < state.setup.numPlayers; ++p) {
     state.ufos[p].nextX = state.ufos[p].x + state.ufos[p].dx;
     state.ufos[p].nextY = state.ufos[p].y + state.ufos[p].dy;
   }
 }
 
-void framePresentation(RoundState& state) {
+void framePresentation(RoundState& state, RoundScreen& screen) {
   // Without the retrace wait nothing else would hand the window its events (keys, close).
   if (state.setup.hurry && state.frame % 8 == 0) platform::pumpEvents();
-  presentRoundFrame(pictures().back, state, !state.setup.hurry, true);
+  presentRoundFrame(screen.back, state, !state.setup.hurry, true);
   ++state.frame;
 }
 
@@ -88,16 +89,16 @@ void presentRoundFrame(const FrameBuffer& back, RoundState& state, bool waitForR
   if (wobbling && advanceWobble) ++state.wobblePhase;
 }
 
-void runFrame(RoundState& state) {
-  frameSimulation(state);
-  frameDrawing(state);
-  updateShots(state);
-  drawStatusLine(state);
-  framePresentation(state);
+void runFrame(RoundState& state, RoundScreen& screen) {
+  frameSimulation(state, screen);
+  frameDrawing(state, screen);
+  updateShots(state, screen);
+  drawStatusLine(state, screen);
+  framePresentation(state, screen);
 }
 
-void runRound(RoundState& state) {
+void runRound(RoundState& state, RoundScreen& screen) {
   state.frame = 0;
   state.totalHeldFrames = 0;
-  while (!roundOver(state)) runFrame(state);
+  while (!roundOver(state)) runFrame(state, screen);
 }

@@ -8,6 +8,7 @@
 #include "assets/sound_effects.h"
 #include "presentation/text.h"
 #include "presentation/pictures.h"
+#include "arena/round_screen.h"
 
 namespace {
 
@@ -15,9 +16,9 @@ constexpr int playerColours[maxPlayers] = {36, 100, 146};
 
 } // namespace
 
-void repaintStatusLine() {
-  FrameBuffer& fb = pictures().back;
-  const std::uint8_t* edge = &pictures().graphics.tiles.pixels[66 * 64];
+void repaintStatusLine(RoundScreen& screen) {
+  FrameBuffer& fb = screen.back;
+  const std::uint8_t* edge = &screen.graphics.tiles.pixels[66 * 64];
   // Later pixels of a tile row overwrite the earlier ones' runs, as each run is 304 wide.
   for (int j = 0; j < 8; ++j) {
     for (int k = 0; k < 8; ++k) {
@@ -43,8 +44,8 @@ std::int32_t heldShare(std::int32_t held, std::int32_t total) {
   return static_cast<std::int32_t>(static_cast<double>(held) * 100.0 / total + 0.5);
 }
 
-void drawStatistics(const RoundState& state) {
-  FrameBuffer& fb = pictures().back;
+void drawStatistics(const RoundState& state, RoundScreen& screen) {
+  FrameBuffer& fb = screen.back;
   int order[maxPlayers];
   statisticsOrder(state, order);
   const int n = state.setup.numPlayers;
@@ -72,8 +73,8 @@ ClockReading clockReading(const RoundState& state) {
   return c;
 }
 
-void drawClock(const RoundState& state) {
-  FrameBuffer& fb = pictures().back;
+void drawClock(const RoundState& state, RoundScreen& screen) {
+  FrameBuffer& fb = screen.back;
   const ClockReading c = clockReading(state);
   if (!c.lastTenSeconds) {
     drawNumber(fb, 158 - numberWidth(c.minutes), 1, c.minutes, 15);
@@ -85,8 +86,8 @@ void drawClock(const RoundState& state) {
   if (c.tick) playEffect(SoundEffect::tick);
 }
 
-void drawStatusLine(const RoundState& state) {
-  repaintStatusLine();
-  if (state.setup.statistics) drawStatistics(state);
-  drawClock(state);
+void drawStatusLine(const RoundState& state, RoundScreen& screen) {
+  repaintStatusLine(screen);
+  if (state.setup.statistics) drawStatistics(state, screen);
+  drawClock(state, screen);
 }

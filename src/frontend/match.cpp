@@ -21,6 +21,7 @@
 #include "presentation/text.h"
 #include "sound/music_player.h"
 #include "presentation/pictures.h"
+#include "arena/round_screen.h"
 
 namespace {
 
@@ -56,12 +57,12 @@ void prepareRound(Game& game) {
 
 // The objects over the arena, then the fade in from black
 // with the music rising.
-void showArena(RoundState& state, int players) {
+void showArena(RoundState& state, RoundScreen& screen, int players) {
   drawRoundUfos(pictures().back, pictures().graphics.ufos, state);
   drawTeleporters(pictures().back, pictures().graphics.tiles, state);
   if (state.setup.statistics)
     for (int p = 0; p < players; ++p) drawText(pictures().back, 9 + 30 * p, 1, "H:", labelColours[p]);
-  drawClock(state);
+  drawClock(state, screen);
   showBackBuffer(pictures().back);
   for (int s = 0; s <= 64; ++s) {
     fadeToBlack(pictures().palette, s, 64);
@@ -74,14 +75,15 @@ void playOneRound(Game& game) {
   MatchState& match = game.match;
   const MatchOptions& options = game.options;
   RoundState& state = game.round;
+  RoundScreen screen = programRoundScreen();
   prepareRound(game);
   installKeyboard();
   startRoundMusic(game.music);
   keyTable().down[escapeKey].store(0);
-  showArena(state, options.playerCount);
-  runRound(state);
+  showArena(state, screen, options.playerCount);
+  runRound(state, screen);
   // Restores the keyboard and stops the round music on its way.
-  explodeArena(state);
+  explodeArena(state, screen);
 
   std::int32_t held[3] = {0, 0, 0};
   for (int p = 0; p < options.playerCount; ++p) held[p] = state.ufos[p].heldFrames;

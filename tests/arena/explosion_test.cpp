@@ -11,6 +11,7 @@
 #include "platform/headless/headless.h"
 #include "round_fixture.h"
 #include "presentation/pictures.h"
+#include "arena/round_screen.h"
 
 using namespace fixture;
 
@@ -99,7 +100,7 @@ TEST_F(ExplosionTest, ExplosionFadesToWhiteIn65FramesAroundTheBombsReceiver) {
   s->bombState = 5; // on its way to player 2: player 2 explodes
   const std::uint64_t before = headless::retraceCount();
   const int mark = effectStartCount();
-  explodeArena(*s);
+  explodeArena(*s, fixture::roundScreen());
   EXPECT_EQ(headless::retraceCount() - before, 65u);
   EXPECT_EQ(effectsSince(mark)[0], SoundEffect::bigexp);
   const std::uint8_t* dac = platform::dac();
@@ -109,7 +110,7 @@ TEST_F(ExplosionTest, ExplosionFadesToWhiteIn65FramesAroundTheBombsReceiver) {
 TEST_F(ExplosionTest, WhiteFlashRedrawsTheMapTurnedAndRestoresThePalette) {
   std::memset(pictures().back.pixels, 0, frameBytes);
   const std::uint64_t before = headless::retraceCount();
-  whiteFlash(*s, true);
+  whiteFlash(*s, fixture::roundScreen(), true);
   EXPECT_EQ(headless::retraceCount() - before, 34u);
   const std::uint8_t* dac = platform::dac();
   for (int i = 0; i < 768; ++i) ASSERT_EQ(dac[i], pictures().palette.rgb[i]) << i;

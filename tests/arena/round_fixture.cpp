@@ -46,6 +46,11 @@ void resetMachine(std::uint32_t seed) {
   std::memset(pictures().back.pixels, 0, frameBytes);
 }
 
+RoundScreen& roundScreen() {
+  static RoundScreen screen = programRoundScreen();
+  return screen;
+}
+
 RoundSetup defaultSetup(int players) {
   RoundSetup s{};
   s.numPlayers = static_cast<std::uint8_t>(players);

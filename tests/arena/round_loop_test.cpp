@@ -21,6 +21,7 @@
 #include "sound/music_watch.h"
 #include "sound/sound_kit.h"
 #include "presentation/pictures.h"
+#include "arena/round_screen.h"
 
 using namespace fixture;
 
@@ -78,7 +79,7 @@ TEST_F(RoundLoopTest, StatusLineRepaintRunsEachTilePixelAcross304Pixels) {
   edge[7] = 7;          // ... and pixel 7, whose run overwrites most of pixel 0's
   edge[2 * 8 + 3] = 9;  // row 2: pixel 3 alone; row 1 all see-through
   std::memset(pictures().back.pixels, 1, frameBytes);
-  repaintStatusLine();
+  repaintStatusLine(fixture::roundScreen());
   const std::uint8_t* fb = pictures().back.pixels;
   const struct {
     int x, y;
@@ -112,7 +113,7 @@ TEST_F(RoundLoopTest, AOneMinuteRoundRuns4200FramesAndTicksNineTimes) {
   setup.hurry = true;
   auto s = makeRound(setup);
   const int mark = effectStartCount();
-  runRound(*s);
+  runRound(*s, fixture::roundScreen());
   EXPECT_EQ(s->frame, 4200);
   EXPECT_EQ(countEffect(mark, SoundEffect::tick), 9);
 }
@@ -124,7 +125,7 @@ TEST_F(RoundLoopTest, HurryStillCountsFramesButWaitsForNoRetrace) {
     setup.boxesOn = false;
     auto s = makeRound(setup);
     const std::uint64_t before = headless::retraceCount();
-    for (int f = 0; f < 100; ++f) runFrame(*s);
+    for (int f = 0; f < 100; ++f) runFrame(*s, fixture::roundScreen());
     EXPECT_EQ(s->frame, 100);
     EXPECT_EQ(headless::retraceCount() - before, hurry ? 0u : 100u);
   }
@@ -139,7 +140,7 @@ TEST_F(RoundLoopTest, KeysTappedWithinOneFrameStillPauseAndEndTheRound) {
   headless::keyPress(600, pauseKey); // the pause looks at P once per shuffle step
   headless::keyRelease(800, pauseKey);
   headless::keyTap(1000, escapeKey);
-  runRound(*s);
+  runRound(*s, fixture::roundScreen());
   const std::uint64_t frames = static_cast<std::uint64_t>(s->frame);
   EXPECT_LT(headless::nowMs(), 1100u);
   // About 500 ms paused (35 frames) and the music's fades, which here are none.
@@ -150,7 +151,7 @@ TEST_F(RoundLoopTest, KeysTappedWithinOneFrameStillPauseAndEndTheRound) {
 TEST_F(RoundLoopTest, EscBeforeTheFirstPassEndsTheRoundAtOnce) {
   auto s = makeRound(2);
   holdCode(escapeKey);
-  runRound(*s);
+  runRound(*s, fixture::roundScreen());
   EXPECT_EQ(s->frame, 0);
 }
 
@@ -170,14 +171,14 @@ protected:
 
 TEST_F(PauseTest, HoldingPThroughThePauseDoesNotEndIt) {
   headless::setVirtualTimeLimitMs(3000);
-  EXPECT_THROW(checkPause(*s), headless::ScriptExhausted);
+  EXPECT_THROW(checkPause(*s, fixture::roundScreen()), headless::ScriptExhausted);
 }
 
 TEST_F(PauseTest, ReleasingAndPressingPAgainEndsItAndRestoresThePicture) {
   headless::keyRelease(200, pauseKey);
   headless::keyPress(400, pauseKey);
   const std::uint32_t seed = randomSeed();
-  checkPause(*s);
+  checkPause(*s, fixture::roundScreen());
   EXPECT_TRUE(s->pauseLatch);
   EXPECT_GE(headless::nowMs(), 400u);
   EXPECT_NE(randomSeed(), seed) << "the shuffle draws";
@@ -185,16 +186,16 @@ TEST_F(PauseTest, ReleasingAndPressingPAgainEndsItAndRestoresThePicture) {
   EXPECT_EQ(std::memcmp(pictures().paused.pixels, picture, frameBytes), 0);
   // Still held: no new pause until P has been released.
   const std::uint64_t retraces = headless::retraceCount();
-  checkPause(*s);
+  checkPause(*s, fixture::roundScreen());
   EXPECT_EQ(headless::retraceCount(), retraces);
   holdCode(pauseKey, false);
-  checkPause(*s);
+  checkPause(*s, fixture::roundScreen());
   EXPECT_FALSE(s->pauseLatch);
 }
 
 TEST_F(PauseTest, EscEndsThePauseAndTheRoundAtTheNextPass) {
   headless::keyPress(300, escapeKey);
-  checkPause(*s);
+  checkPause(*s, fixture::roundScreen());
   EXPECT_TRUE(keyDown(escapeKey));
   EXPECT_TRUE(roundOver(*s));
   EXPECT_EQ(std::memcmp(pictures().back.pixels, picture, frameBytes), 0);
@@ -211,10 +212,10 @@ TEST_F(PauseTest, EscReleasedBeforeTheNextPassStillEndsTheRound) {
     const std::uint32_t press = headless::nowMs() + (music ? 600 : 300);
     headless::keyPress(press, escapeKey);
     headless::keyRelease(press + 160, escapeKey);
-    checkPause(*s);
+    checkPause(*s, fixture::roundScreen());
     holdCode(escapeKey, false);
     EXPECT_TRUE(roundOver(*s));
-    runRound(*s);
+    runRound(*s, fixture::roundScreen());
     EXPECT_EQ(s->frame, 0) << "no pass after the one the pause was in";
   }
 }
@@ -222,7 +223,7 @@ TEST_F(PauseTest, EscReleasedBeforeTheNextPassStillEndsTheRound) {
 TEST_F(PauseTest, PToEndThePauseLeavesTheRoundRunning) {
   headless::keyRelease(200, pauseKey);
   headless::keyPress(400, pauseKey);
-  checkPause(*s);
+  checkPause(*s, fixture::roundScreen());
   EXPECT_FALSE(roundOver(*s));
 }
 
@@ -263,7 +264,7 @@ TEST_F(PauseMusicTest, MusicFadesOutAndBackInAtTheSavedSongPosition) {
   headless::keyRelease(600, pauseKey);
   headless::keyPress(800, pauseKey);
   musicwatch::Watch watch;
-  checkPause(*s);
+  checkPause(*s, fixture::roundScreen());
   const std::vector<musicwatch::Frame>& f = watch.frames;
   // 33 retraces down, shuffle steps of 8 with the module stopped, 33 up.
   ASSERT_GE(f.size(), 66u + 8u);
@@ -286,7 +287,7 @@ TEST_F(PauseTest, ShuffleStepMovesOneStripByATileWithWrapAround) {
     const std::uint32_t seed = randomSeed();
     const std::int32_t r1 = nextRandom(), r2 = nextRandom(), r3 = nextRandom();
     setRandomSeed(seed);
-    shuffleStep(*s);
+    shuffleStep(*s, fixture::roundScreen());
     const std::uint8_t* now = pictures().back.pixels;
     for (int y = 0; y < frameHeight; ++y) {
       for (int x = 0; x < frameWidth; ++x) {
@@ -327,7 +328,7 @@ TEST_F(RoundLoopTest, InvariantsHoldOverLongRandomRounds) {
           for (int k = 0; k < 5; ++k) holdCode(playerKeys[p][k], keys() % 3 == 0);
         }
       }
-      runFrame(*s);
+      runFrame(*s, fixture::roundScreen());
       ASSERT_TRUE((s->bombState >= 1 && s->bombState <= 3) || (s->bombState >= 4 && s->bombState <= 6)) << f;
       int sum = 0;
       for (int p = 0; p < 3; ++p) {
@@ -377,7 +378,7 @@ TEST_F(RoundLoopTest, HostileLevelsAndWildSpeedsStayInBounds) {
           s->ufos[p].dy = static_cast<float>(static_cast<int>(dice() % 2001) - 1000) / 10.0f;
         }
       }
-      runFrame(*s);
+      runFrame(*s, fixture::roundScreen());
       for (int p = 0; p < 3; ++p) ASSERT_TRUE(centreInsideGrid(s->ufos[p])) << f << " " << p << " at " << s->ufos[p].x << "," << s->ufos[p].y << " prev " << s->ufos[p].prevX << "," << s->ufos[p].prevY;
     }
   }
@@ -397,7 +398,7 @@ TEST_F(RoundLoopTest, SameSeedAndKeysGiveTheSameRound) {
       for (int p = 0; p < 3; ++p) {
         for (int k = 0; k < 5; ++k) holdCode(playerKeys[p][k], keys() % 3 == 0);
       }
-      runFrame(*s);
+      runFrame(*s, fixture::roundScreen());
     }
     frames[run].assign(::pictures().back.pixels, ::pictures().back.pixels + frameBytes);
     ends[run] = *s;
@@ -423,7 +424,7 @@ TEST_F(RoundLoopTest, TwoPlayerRoundsNeverTouchTheThirdRecord) {
       holdCode(playerKeys[0][k], keys() % 2 == 0);
       holdCode(playerKeys[2][k], keys() % 2 == 0);
     }
-    runFrame(*s);
+    runFrame(*s, fixture::roundScreen());
     ASSERT_LE(s->bombState, 5);
   }
   const UfoState& now = s->ufos[2];

@@ -9,6 +9,7 @@
 #include "presentation/frame_buffer.h"
 #include "round_fixture.h"
 #include "presentation/pictures.h"
+#include "arena/round_screen.h"
 
 using namespace fixture;
 
@@ -168,7 +169,7 @@ TEST_F(ShotTest, HeadOnIntoAWallNeverRicochets) {
     shot = Shot{1, 200, 150.0f, 100.0f, 3.0f, 0.0f, 0, 0, 0, 0};
     int frames = 0;
     while (shot.kind == 1 && frames < 10) {
-      updateShots(*s);
+      updateShots(*s, fixture::roundScreen());
       ++frames;
       ASSERT_GT(shot.dx, 0.0f) << "never turned back";
     }
@@ -185,7 +186,7 @@ TEST_F(ShotTest, GrazingShotsRicochetWithTheChanceOfTheAngle) {
     Shot& shot = s->shots[0];
     shot = Shot{1, 200, 100.0f, 79.0f, 3.0f, 0.5f, 0, 0, 0, 0};
     const int mark = effectStartCount();
-    updateShots(*s);
+    updateShots(*s, fixture::roundScreen());
     if (countEffect(mark, SoundEffect::ricochet) == 1) {
       ++ricochets;
       EXPECT_FLOAT_EQ(shot.dy, -0.5f);
@@ -208,7 +209,7 @@ TEST_F(ShotTest, ShotPushesEveryUfoItMeetsAndEnds) {
   placeUfo(*s, 1, 102.0f, 101.0f);
   s->shots[0] = Shot{1, 200, 97.0f, 100.0f, 1.0f, 0.25f, 0, 0, 0, 0};
   const int mark = effectStartCount();
-  updateShots(*s);
+  updateShots(*s, fixture::roundScreen());
   EXPECT_EQ(s->shots[0].kind, 0);
   EXPECT_EQ(countEffect(mark, SoundEffect::hit), 2);
   EXPECT_FLOAT_EQ(s->ufos[0].dx, 1.0f);
@@ -221,7 +222,7 @@ TEST_F(ShotTest, LifeRunsOutAfter200Frames) {
   s->ufos[0].x = s->ufos[0].nextX = 250.0f; // out of the way
   int frames = 0;
   while (s->shots[0].kind == 1) {
-    updateShots(*s);
+    updateShots(*s, fixture::roundScreen());
     ++frames;
     ASSERT_LE(frames, 200);
   }
@@ -236,7 +237,7 @@ TEST_F(ShotTest, PixelsOutsideTheFrameAreNotWritten) {
   std::vector<std::uint8_t> expected(fb.pixels, fb.pixels + frameBytes);
   for (const auto& st : starts) {
     s->shots[0] = Shot{1, 200, st[0], st[1], st[2], st[3], 0, 0, 0, 0};
-    updateShots(*s);
+    updateShots(*s, fixture::roundScreen());
     EXPECT_EQ(s->shots[0].kind, 0) << "ended off the inner area";
     // Only the start pixel changed: restored from its tile. An unchecked write off
     // the frame's right edge would land on the next row; the sanitizers watch the rest.

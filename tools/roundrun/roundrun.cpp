@@ -43,8 +43,15 @@
 #include "presentation/arena_drawing.h"
 #include "presentation/text.h"
 #include "presentation/pictures.h"
+#include "arena/round_screen.h"
 
 namespace {
+
+// The program's pictures and music player, lent to the rounds played here.
+RoundScreen& programRoundScreenRef() {
+  static RoundScreen screen = programRoundScreen();
+  return screen;
+}
 
 constexpr std::uint8_t playerKeys[maxPlayers][5] = {
     {0x1E, 0x20, 0x11, 0x1F, 0x10}, {0x24, 0x26, 0x17, 0x25, 0x16}, {0x4B, 0x4D, 0x48, 0x50, 0x1C}};
@@ -258,7 +265,7 @@ void explode(const Options& o, RoundState& s) {
   auto pieces = std::make_unique<ExplosionPieces>();
   setupExplosion(s, *pieces);
   for (int k = 0; k <= 64; ++k) {
-    drawExplosionFrame(*pieces);
+    drawExplosionFrame(*pieces, programRoundScreenRef());
     showBackBuffer(pictures().back);
     fadeToWhite(pictures().palette, k, 64);
     savePng(o, "explosion", k);
@@ -301,7 +308,7 @@ int main(int argc, char** argv) {
   drawArenaTiles(pictures().back, pictures().graphics.tiles, *s, false);
   drawRoundUfos(pictures().back, pictures().graphics.ufos, *s);
   drawTeleporters(pictures().back, pictures().graphics.tiles, *s);
-  drawStatusLine(*s);
+  drawStatusLine(*s, programRoundScreenRef());
   showBackBuffer(pictures().back);
 
   std::uint32_t dice = o.seed;
@@ -313,9 +320,9 @@ int main(int argc, char** argv) {
     }
     if (o.randomKeys && s->frame % 4 == 0) pressRandomKeys(dice, o.players);
     for (const EffectEvent& e : o.effects) {
-      if (e.frame == s->frame && e.player < o.players) applyEffect(*s, e.player, e.effect);
+      if (e.frame == s->frame && e.player < o.players) applyEffect(*s, programRoundScreenRef(), e.player, e.effect);
     }
-    runFrame(*s);
+    runFrame(*s, programRoundScreenRef());
     if (wanted(o, s->frame - 1)) savePng(o, "frame", s->frame - 1);
   }
   std::printf("frames %d exploder %d held", s->frame, exploder(*s));

@@ -56,10 +56,17 @@
 #include "presentation/text.h"
 #include "assets/game_config.h"
 #include "presentation/pictures.h"
+#include "arena/round_screen.h"
 
 namespace fs = std::filesystem;
 
 namespace {
+
+// The program's pictures and music player, lent to the rounds played here.
+RoundScreen& programRoundScreenRef() {
+  static RoundScreen screen = programRoundScreen();
+  return screen;
+}
 
 // The whole program's record, and the level list of the rounds played by hand.
 Game& soakGame() {
@@ -330,7 +337,7 @@ bool prepareRound(RoundState& s, int level, const Mode& mode) {
   drawArenaTiles(pictures().back, pictures().graphics.tiles, s, false);
   drawRoundUfos(pictures().back, pictures().graphics.ufos, s);
   drawTeleporters(pictures().back, pictures().graphics.tiles, s);
-  drawClock(s);
+  drawClock(s, programRoundScreenRef());
   showBackBuffer(pictures().back);
   return true;
 }
@@ -353,14 +360,14 @@ bool playCheckedRound(RoundState& s, int level, const Mode& mode, std::mt19937& 
       held[k] = !held[k];
       feedKey(keys[k], held[k]);
     }
-    runFrame(s);
+    runFrame(s, programRoundScreenRef());
     if (!invariantsHold(s, what)) {
       restoreKeyboard();
       std::printf("  level %s, frame %d: %s\n", soakLevels().entries[level].name, s.frame, what.c_str());
       return false;
     }
   }
-  explodeArena(s);
+  explodeArena(s, programRoundScreenRef());
   return true;
 }
 
