@@ -99,7 +99,7 @@ void mouseDriverSetPosition(std::uint16_t x, std::uint16_t y) {
   m.driverY = y;
   sdl::clampDriverPosition();
   m.pointerMoved = false;
-  if (m.window == nullptr || SDL_GetMouseFocus() != m.window) return;
+  if (m.window == nullptr || sdl::displayLost() || SDL_GetMouseFocus() != m.window) return;
   const sdl::DriverPoint p = sdl::driverToPointer(sdl::pictureRect(), m.driverX, m.driverY);
   m.warpX = p.x;
   m.warpY = p.y;
