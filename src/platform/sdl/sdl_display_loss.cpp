@@ -19,7 +19,7 @@ char displayName[64] = "";
 #if defined(SDL_VIDEO_DRIVER_X11)
 
 // Called by Xlib for any connection that fails; reports the loss once.
-extern "C" int onConnectionLost(Display*) {
+int onConnectionLost(Display*) {
   if (!lost.exchange(true)) {
     std::fprintf(stderr, "Zorblatt: lost the connection to the display %s; leaving as if the window was closed\n",
                  displayName);
@@ -31,7 +31,7 @@ extern "C" int onConnectionLost(Display*) {
 
 // Xlib's own exit handler calls exit(); returning lets the call that met the
 // error return (Xlib does nothing more on this connection).
-extern "C" void keepRunning(Display*, void*) {}
+void keepRunning(Display*, void*) {}
 
 void watchX11(Display* display) {
   // SDL has loaded Xlib already; it is looked up rather than linked so that a

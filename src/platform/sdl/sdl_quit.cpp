@@ -12,7 +12,7 @@ namespace {
 
 volatile std::sig_atomic_t quitSignal = 0;
 
-extern "C" void onQuitSignal(int signal) { quitSignal = signal; }
+void onQuitSignal(int signal) { quitSignal = signal; }
 
 // SDL's own handlers only queue an event, which waits behind everything queued
 // before it and is never read once the display is gone; a flag that every
