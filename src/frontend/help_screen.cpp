@@ -66,14 +66,17 @@ void drawHelpScreen(FrameBuffer& fb, const GameConfig& config, const MatchOption
 
   y += lineStep + 4;
   drawTextOutlined(fb, actionX, y, "Keys", headingColour, outlineColour);
-  for (int p = 0; p < options.playerCount && p < 3; ++p) {
-    const char* name = options.playerNames[p][0] ? options.playerNames[p] : "Player";
+  // All three players, so a third player sees their keys before "3" is clicked.
+  for (int p = 0; p < 3; ++p) {
+    char heading[16];
+    std::snprintf(heading, sizeof heading, "Player%d", p + 1);
+    const char* name = options.playerNames[p][0] ? options.playerNames[p] : heading;
     drawTextOutlined(fb, firstPlayerX + playerStep * p, y, name, headingColour, outlineColour);
   }
   for (int a = 0; a < 5; ++a) {
     y += lineStep;
     drawText(fb, actionX, y, actionNames[a], textColour);
-    for (int p = 0; p < options.playerCount && p < 3; ++p) {
+    for (int p = 0; p < 3; ++p) {
       char label[16];
       helpKeyLabel(config, p, a, label, sizeof label);
       drawText(fb, firstPlayerX + playerStep * p, y, label, textColour);

@@ -26,8 +26,8 @@ const std::vector<std::string>& saucerRows(int look) {
           "....j......j....",
       },
       {
-          "......oooo..*+..",
-          ".....okKkkof*...",
+          "......oooo..+*+.",
+          ".....okKkkof*+..",
           "..hhokKkkkkohh..",
           ".hPPokkkkkkoPPs.",
           "PPlPPokkkkoPPlPP",
@@ -57,7 +57,7 @@ Canvas saucer(int player, int look) {
   const int dome = look == 2 ? fire + 3 : teal + 9;
   const int shine = look == 2 ? fire + 7 : teal + 14;
   drawArt(s, 0, 0, saucerRows(look),
-          {{'d', dome}, {'D', shine}, {'k', grey + 1}, {'K', grey + 13}, {'o', grey + 9}, {'f', brown + 11},
+          {{'d', dome}, {'D', shine}, {'k', grey + 1}, {'K', white}, {'o', grey + 13}, {'f', brown + 11},
            {'*', fire + 7}, {'+', fire + 4}, {'h', p + 4}, {'P', p}, {'s', p - 2}, {'l', pointer},
            {'j', fire + 4}, {'w', white}, {'y', yellow + 12}, {'W', white}});
   return s;
