@@ -37,10 +37,9 @@ struct Machine {
   bool videoReady = false;
   SDL_Window* window = nullptr;
   SDL_Renderer* renderer = nullptr;
-  SDL_Texture* picture = nullptr;   // the mode's picture, one texel per pixel
-  SDL_Texture* prescaled = nullptr; // the picture enlarged by an integer factor
-  int pictureWidth = 0, pictureHeight = 0;
-  int prescaledWidth = 0, prescaledHeight = 0;
+  SDL_Texture* picture = nullptr; // the picture at its rectangle's size, copied 1:1
+  int textureWidth = 0, textureHeight = 0;
+  bool softwareRenderer = false; // what was drawn stays in the window between presents
   bool windowDirty = true; // the window needs drawing even if the picture is unchanged
   bool cursorVisible = true;
 
@@ -52,6 +51,7 @@ struct Machine {
   std::uint16_t shownCursor[3] = {};
   bool shownBlink = false;
   bool shownRasterFlat = true;
+  bool textPictureDrawn = false; // the text picture holds shownCells as drawn
 
   // Pacing.
   bool clockStarted = false;
