@@ -101,6 +101,9 @@ void refreshWindow(std::int64_t boundaryIndex);
 // when nothing changed), then shown.
 bool composeWindow(std::int64_t boundaryIndex);
 void showComposedWindow();
+// When the picture changes by itself next (the text cursor's blink), or -1
+// when it does not: how long a wait for input may sleep.
+std::int64_t nextPictureChangeNs(std::int64_t nowNs);
 void toggleFullscreen();
 // The picture's rectangle in window coordinates.
 void windowRect(int& x, int& y, int& w, int& h);
@@ -111,6 +114,8 @@ void processEvents();
 // Refreshes the window if a boundary has passed since the last refresh.
 void refreshIfDue();
 void throwIfQuit();
+// Blocks until input may have come or the picture is due to change.
+void waitForInput();
 
 // Event handlers of the keyboard and the mouse.
 void keyEvent(const SDL_KeyboardEvent& event);

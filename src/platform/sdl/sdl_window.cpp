@@ -306,6 +306,14 @@ void refreshWindow(std::int64_t boundaryIndex) {
   if (composeWindow(boundaryIndex)) showComposedWindow();
 }
 
+std::int64_t nextPictureChangeNs(std::int64_t nowNs) {
+  const Machine& m = machine();
+  if (m.window == nullptr || m.mode != Mode::text || (m.cursorShape & 0x2000) != 0) return -1;
+  if (m.cursorColumn < 0 || m.cursorColumn >= textColumns || m.cursorRow < 0 || m.cursorRow >= textRows) return -1;
+  const std::int64_t index = boundaryIndexAt(m.clock, nowNs);
+  return boundaryTime(m.clock, (index / textBlinkFrames + 1) * textBlinkFrames);
+}
+
 void toggleFullscreen() {
   Machine& m = machine();
   if (m.window == nullptr) return;
