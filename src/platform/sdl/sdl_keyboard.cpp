@@ -42,18 +42,18 @@ bool driverCanWait() {
 } // namespace
 
 // Sleeps until an event comes or the picture next changes by itself (the
-// cursor's blink); with nothing due, a second at most, so that a wait stays
-// bounded whatever SDL does.
+// cursor's blink), a tenth of a second at most: a quit signal only sets a flag,
+// which SDL's wait does not see.
 void waitForInput() {
-  Machine& m = machine();
+  constexpr std::int64_t longestNs = nanosPerSecond / 10;
   const std::int64_t now = nowNs();
   const std::int64_t change = nextPictureChangeNs(now);
-  const std::int64_t until = change > now ? std::min(change, now + nanosPerSecond) : now + nanosPerSecond;
-  if (m.videoReady && driverCanWait()) {
+  const std::int64_t until = change > now ? std::min(change, now + longestNs) : now + longestNs;
+  if (videoUsable() && driverCanWait()) {
     SDL_WaitEventTimeout(nullptr, static_cast<int>((until - now + 999999) / 1000000));
-    return;
+  } else {
+    sleepUntilNs(until);
   }
-  sleepUntilNs(std::min(until, now + 200000000)); // events another thread pushed, five times a second
 }
 
 void keyEvent(const SDL_KeyboardEvent& event) {

@@ -43,14 +43,15 @@ void initVideo() {
   SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0"); // the 70 Hz clock paces the picture, not the monitor
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+  // SDL would grab the pointer at each button press and let it go at the
+  // release, each time waiting for the X server's answer; under a flood of
+  // clicks those waits pile up for minutes. X gives the window that took the
+  // press the pointer until the release anyway.
+  SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "0");
+  prepareSdl();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) failWindow("video");
   refuseInvisibleDriver();
   startExtras();
-  static bool exitHook = false;
-  if (!exitHook) {
-    std::atexit(SDL_Quit);
-    exitHook = true;
-  }
   m.videoReady = true;
 }
 
@@ -71,6 +72,7 @@ void createWindow(Mode mode) {
   if (m.renderer == nullptr) failWindow("renderer");
   SDL_RendererInfo info{};
   m.softwareRenderer = SDL_GetRendererInfo(m.renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+  watchDisplayConnection(m.window);
   SDL_StartTextInput();
   // Black until the first refresh, rather than whatever the window system left there.
   SDL_SetRenderDrawColor(m.renderer, 0, 0, 0, 255);
@@ -285,6 +287,7 @@ bool composePicture(bool blinkOn) {
 
 void ensureWindow(Mode mode) {
   Machine& m = machine();
+  if (displayLost()) return; // the shutdown after the loss goes on without a window
   initVideo();
   if (m.window == nullptr) {
     createWindow(mode);
@@ -296,11 +299,13 @@ void ensureWindow(Mode mode) {
 
 bool composeWindow(std::int64_t boundaryIndex) {
   Machine& m = machine();
-  if (m.window == nullptr || m.mode == Mode::none) return false;
+  if (m.window == nullptr || m.mode == Mode::none || displayLost()) return false;
   return composePicture((boundaryIndex / textBlinkFrames) % 2 == 0);
 }
 
-void showComposedWindow() { SDL_RenderPresent(machine().renderer); }
+void showComposedWindow() {
+  if (!displayLost()) SDL_RenderPresent(machine().renderer);
+}
 
 void refreshWindow(std::int64_t boundaryIndex) {
   if (composeWindow(boundaryIndex)) showComposedWindow();
@@ -316,7 +321,7 @@ std::int64_t nextPictureChangeNs(std::int64_t nowNs) {
 
 void toggleFullscreen() {
   Machine& m = machine();
-  if (m.window == nullptr) return;
+  if (m.window == nullptr || displayLost()) return;
   const bool full = (SDL_GetWindowFlags(m.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
   SDL_SetWindowFullscreen(m.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
   m.windowDirty = true;
@@ -325,7 +330,7 @@ void toggleFullscreen() {
 void windowRect(int& x, int& y, int& w, int& h) {
   Machine& m = machine();
   int winW = 0, winH = 0;
-  if (m.window != nullptr) SDL_GetWindowSize(m.window, &winW, &winH);
+  if (m.window != nullptr && !displayLost()) SDL_GetWindowSize(m.window, &winW, &winH);
   const Rect rect = windowPictureRect(winW, winH);
   x = rect.x;
   y = rect.y;
