@@ -1,5 +1,6 @@
 // Cost of the per-frame presentation step on the headless backend (no wait).
-#include "arena/round_state.h"
+#include "arena/round_loop.h"
+#include "base/round_state.h"
 #include "platform/headless/headless.h"
 #include "presentation/frame_buffer.h"
 
@@ -21,7 +22,7 @@ struct Frame {
 void BM_PresentPlainCopy(benchmark::State& state) {
   Frame f;
   for (auto _ : state) {
-    presentFrame(*f.back, *f.round, false, true);
+    presentRoundFrame(*f.back, *f.round, false, true);
     benchmark::ClobberMemory();
   }
 }
@@ -33,7 +34,7 @@ void BM_PresentWobbleCopy(benchmark::State& state) {
   for (auto _ : state) {
     // Sweep the whole effect so every shift size is costed.
     if (f.round->wobblePhase >= 700) f.round->wobblePhase = 0;
-    presentFrame(*f.back, *f.round, false, true);
+    presentRoundFrame(*f.back, *f.round, false, true);
     benchmark::ClobberMemory();
   }
 }
@@ -41,9 +42,9 @@ BENCHMARK(BM_PresentWobbleCopy);
 
 void BM_PresentWithRasterMarker(benchmark::State& state) {
   Frame f;
-  f.round->showRedThing = true;
+  f.round->setup.showRedThing = true;
   for (auto _ : state) {
-    presentFrame(*f.back, *f.round, false, true);
+    presentRoundFrame(*f.back, *f.round, false, true);
     benchmark::ClobberMemory();
   }
 }

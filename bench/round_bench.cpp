@@ -25,7 +25,7 @@ void BM_HurryRound(benchmark::State& bs) {
     s->totalHeldFrames = 0;
     while (s->frame < roundFrames) {
       pressRandomKeys(dice, s->frame);
-      runFrame(*s);
+      runFrame(*s, programRoundScreenRef());
     }
     benchmark::DoNotOptimize(s->totalHeldFrames);
   }
@@ -49,15 +49,15 @@ void BM_StepProfile(benchmark::State& bs) {
     while (s->frame < roundFrames) {
       pressRandomKeys(dice, s->frame);
       const auto t0 = clock::now();
-      frameSimulation(*s);
+      frameSimulation(*s, programRoundScreenRef());
       const auto t1 = clock::now();
-      frameDrawing(*s);
+      frameDrawing(*s, programRoundScreenRef());
       const auto t2 = clock::now();
-      updateShots(*s);
+      updateShots(*s, programRoundScreenRef());
       const auto t3 = clock::now();
-      drawStatusLine(*s);
+      drawStatusLine(*s, programRoundScreenRef());
       const auto t4 = clock::now();
-      framePresentation(*s);
+      framePresentation(*s, programRoundScreenRef());
       const auto t5 = clock::now();
       ns[0] += std::chrono::duration<double, std::nano>(t1 - t0).count();
       ns[1] += std::chrono::duration<double, std::nano>(t2 - t1).count();

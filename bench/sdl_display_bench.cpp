@@ -194,7 +194,7 @@ void BM_Round(benchmark::State& state) {
       if (start != 0 && monotonicNs() - start >= wall) break;
       const std::int64_t before = m.clock.lastIndex;
       bench::pressRandomKeys(dice, s->frame);
-      runFrame(*s);
+      runFrame(*s, bench::programRoundScreenRef());
       t.lateMs.push_back(static_cast<double>(platform::sdl::nowNs() -
                                              platform::sdl::boundaryTime(m.clock, m.clock.lastIndex)) /
                          1e6);

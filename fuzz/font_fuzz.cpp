@@ -7,10 +7,11 @@
 #include "presentation/frame_buffer.h"
 #include "presentation/text.h"
 #include "presentation/text_glyphs.h"
+#include "presentation/pictures.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static FrameBuffer fb;
-  if (parseFont(data, size, currentFont()) != nullptr) return 0;
+  if (parseFont(data, size, pictures().font) != nullptr) return 0;
   std::string text;
   for (int k = 1; k < 256; k += 3) text += char(k);
   drawText(fb, -3, -2, text.c_str(), 7);

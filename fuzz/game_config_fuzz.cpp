@@ -5,18 +5,27 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
-#include "setup/game_config.h"
+#include "assets/game_config.h"
 #include "setup/setup_state.h"
 
 namespace {
 
+char scratch[] = "/tmp/zorb_cfg_fuzz_XXXXXX";
+
+// The fuzzer ends through exit(): the folder goes with the process.
+void removeScratchDirectory() {
+  std::error_code ignored;
+  std::filesystem::remove_all(scratch, ignored);
+}
+
 void enterScratchDirectory() {
   static bool done = false;
   if (done) return;
-  char pattern[] = "/tmp/zorb_cfg_fuzz_XXXXXX";
-  if (mkdtemp(pattern) == nullptr || chdir(pattern) != 0) std::abort();
+  if (mkdtemp(scratch) == nullptr || chdir(scratch) != 0) std::abort();
+  std::atexit(removeScratchDirectory);
   done = true;
 }
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "arena/random.h"
+#include "base/random.h"
 #include "levels/level_file.h"
 #include "levels/level_preview.h"
 #include "levels/reachability.h"

@@ -5,11 +5,8 @@ cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 bash scripts/build.sh build
 cd build/game
-if [ -x ./zorblatt ]; then
-  if [ ! -e ZORBLATT.CFG ]; then
-    bash ../../scripts/default_config.sh ZORBLATT.CFG
-    echo "Wrote the default ZORBLATT.CFG; run ./setup in build/game to choose keys and volumes."
-  fi
-  exec ./zorblatt "$@"
+if [ ! -e ZORBLATT.CFG ]; then
+  bash ../../scripts/default_config.sh ZORBLATT.CFG
+  echo "Wrote the default ZORBLATT.CFG; run ./setup in build/game to choose keys and volumes."
 fi
-exec ../src/platform_demo "$@"
+exec ./zorblatt "$@"

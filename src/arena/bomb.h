@@ -1,6 +1,6 @@
 // The bomb: held time, arrival, passing on contact.
 #pragma once
-#include "arena/round_state.h"
+#include "base/round_state.h"
 
 void tickBomb(RoundState& state);
 // a and b are player numbers 1..3.

@@ -4,9 +4,11 @@
 #include <utility>
 
 #include "arena/explosion.h"
-#include "arena/random.h"
+#include "base/random.h"
 #include "assets/sound_effects.h"
 #include "presentation/arena_drawing.h"
+#include "presentation/pictures.h"
+#include "arena/round_screen.h"
 
 namespace {
 
@@ -29,7 +31,7 @@ void blast(UfoState& u) {
 }
 
 int blastVictim(const RoundState& state, int picker) {
-  if (state.numPlayers != 3) return picker == 0 ? 1 : 0;
+  if (state.setup.numPlayers != 3) return picker == 0 ? 1 : 0;
   const bool first = nextRandom() % 2 == 0;
   static constexpr int opponents[3][2] = {{1, 2}, {0, 2}, {0, 1}};
   return opponents[picker][first ? 0 : 1];
@@ -50,17 +52,17 @@ void startSpeed(UfoState& u) {
   playEffect(SoundEffect::speed);
 }
 
-void startTurn(RoundState& state, int picker) {
+void startTurn(RoundState& state, RoundScreen& screen, int picker) {
   playEffect(SoundEffect::rotate1);
   // An earlier turn's picker gets its own keys back before the turn changes hands.
-  for (int p = 0; p < state.numPlayers; ++p) {
+  for (int p = 0; p < state.setup.numPlayers; ++p) {
     if (state.ufos[p].rotatePicker) exchangeKeys(state.ufos[p]);
   }
   state.rotateTimer = 700;
-  for (int p = 0; p < state.numPlayers; ++p) state.ufos[p].rotatePicker = false;
+  for (int p = 0; p < state.setup.numPlayers; ++p) state.ufos[p].rotatePicker = false;
   state.ufos[picker].rotatePicker = true;
   exchangeKeys(state.ufos[picker]);
-  whiteFlash(state, true);
+  whiteFlash(state, screen, true);
 }
 
 void startWobble(RoundState& state) {
@@ -70,10 +72,10 @@ void startWobble(RoundState& state) {
   state.wobblePhase = 0;
 }
 
-void takeBox(RoundState& state, int player, int i, int kind) {
-  repairAroundUfos(state);
+void takeBox(RoundState& state, RoundScreen& screen, int player, int i, int kind) {
+  repairAroundUfos(screen.back, screen.graphics.tiles, state);
   removeBox(state, i);
-  applyBoxEffect(state, player, kind);
+  applyBoxEffect(state, screen, player, kind);
 }
 
 } // namespace
@@ -100,7 +102,7 @@ BoxEffect boxEffectOf(const RoundState& state, int kind, int roll) {
   return BoxEffect::none;
 }
 
-void applyEffect(RoundState& state, int picker, BoxEffect effect) {
+void applyEffect(RoundState& state, RoundScreen& screen, int picker, BoxEffect effect) {
   UfoState& u = state.ufos[picker];
   switch (effect) {
   case BoxEffect::blastPicker:
@@ -120,7 +122,7 @@ void applyEffect(RoundState& state, int picker, BoxEffect effect) {
     startSpeed(u);
     break;
   case BoxEffect::turnedScreen:
-    startTurn(state, picker);
+    startTurn(state, screen, picker);
     break;
   case BoxEffect::wobble:
     startWobble(state);
@@ -130,17 +132,17 @@ void applyEffect(RoundState& state, int picker, BoxEffect effect) {
   }
 }
 
-void applyBoxEffect(RoundState& state, int picker, int kind) {
-  applyEffect(state, picker, boxEffectOf(state, kind, nextRandom() % 100));
+void applyBoxEffect(RoundState& state, RoundScreen& screen, int picker, int kind) {
+  applyEffect(state, screen, picker, boxEffectOf(state, kind, nextRandom() % 100));
 }
 
-void pickUpBoxes(RoundState& state) {
-  for (int p = 0; p < state.numPlayers; ++p) {
+void pickUpBoxes(RoundState& state, RoundScreen& screen) {
+  for (int p = 0; p < state.setup.numPlayers; ++p) {
     const UfoState& u = state.ufos[p];
     for (int i = 0; i < state.boxCount && i < boxSlots; ++i) {
-      if (state.boxes[i].kind == 1 && onBox(u, state.boxes[i])) takeBox(state, p, i, 1);
+      if (state.boxes[i].kind == 1 && onBox(u, state.boxes[i])) takeBox(state, screen, p, i, 1);
       // Slot i may now hold the box moved in from the end.
-      if (state.boxes[i].kind == 2 && onBox(u, state.boxes[i])) takeBox(state, p, i, 2);
+      if (state.boxes[i].kind == 2 && onBox(u, state.boxes[i])) takeBox(state, screen, p, i, 2);
     }
   }
 }
@@ -160,7 +162,7 @@ void spawnBox(RoundState& state) {
   b.kind = 1;
   if (nextRandom() % 100 < 50) b.kind = 2;
   ++state.boxCount;
-  state.boxCountdown = state.lotsOfBoxes ? 70 : 700 + 70 * state.boxCount;
+  state.boxCountdown = state.setup.lotsOfBoxes ? 70 : 700 + 70 * state.boxCount;
   playEffect(SoundEffect::box);
 }
 
@@ -172,11 +174,11 @@ void applyDrunk(RoundState& state, int player) {
   --u.drunkTimer;
 }
 
-void endTurnedScreen(RoundState& state) {
+void endTurnedScreen(RoundState& state, RoundScreen& screen) {
   playEffect(SoundEffect::rotate2);
-  for (int p = 0; p < state.numPlayers; ++p) {
+  for (int p = 0; p < state.setup.numPlayers; ++p) {
     if (state.ufos[p].rotatePicker) exchangeKeys(state.ufos[p]);
     state.ufos[p].rotatePicker = false;
   }
-  whiteFlash(state, false);
+  whiteFlash(state, screen, false);
 }

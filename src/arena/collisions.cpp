@@ -4,8 +4,8 @@
 #include <utility>
 
 #include "arena/bomb.h"
-#include "arena/random.h"
-#include "arena/tiles.h"
+#include "base/random.h"
+#include "base/tiles.h"
 #include "assets/sound_effects.h"
 
 namespace {
@@ -69,7 +69,7 @@ void collidePair(RoundState& state, int ia, int ib) {
 
 void collideUfos(RoundState& state) {
   collidePair(state, 0, 1);
-  if (state.numPlayers == 3) {
+  if (state.setup.numPlayers == 3) {
     collidePair(state, 0, 2);
     collidePair(state, 2, 1);
   }

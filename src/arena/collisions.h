@@ -1,6 +1,6 @@
 // UFO against UFO: velocity exchange, push apart, unsticking (frame step 11).
 #pragma once
-#include "arena/round_state.h"
+#include "base/round_state.h"
 
 // One pair, players as indices 0..2.
 void collidePair(RoundState& state, int a, int b);

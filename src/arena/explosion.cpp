@@ -4,13 +4,15 @@
 #include <cstring>
 
 #include "arena/bomb.h"
-#include "arena/random.h"
-#include "arena/tiles.h"
+#include "base/random.h"
+#include "base/tiles.h"
 #include "assets/graphics.h"
 #include "assets/sound_effects.h"
-#include "frontend/music.h"
 #include "input/key_table.h"
 #include "presentation/arena_drawing.h"
+#include "sound/music_player.h"
+#include "presentation/pictures.h"
+#include "arena/round_screen.h"
 
 namespace {
 
@@ -20,8 +22,6 @@ ExplosionPieces flyingPieces; // program-wide: nothing is allocated during a rou
 // exactly 0 so that the push stays a finite number.
 float pushSign(float o) { return o + 1.0f < 0.0f ? -1.0f : 1.0f; }
 
-bool roundMusicPlays() { return musicList().gameCount > 0; }
-
 void drawPiece(FrameBuffer& fb, const TileSet& tiles, float x, float y, std::uint8_t code) {
   const int px = truncToInt(x), py = truncToInt(y);
   const std::uint8_t* src = &tiles.pixels[code * 64];
@@ -30,9 +30,9 @@ void drawPiece(FrameBuffer& fb, const TileSet& tiles, float x, float y, std::uin
 
 } // namespace
 
-void drawExplosionFrame(ExplosionPieces& p) {
-  FrameBuffer& fb = backBuffer();
-  const TileSet& tiles = tileSet();
+void drawExplosionFrame(ExplosionPieces& p, RoundScreen& screen) {
+  FrameBuffer& fb = screen.back;
+  const TileSet& tiles = screen.graphics.tiles;
   std::memset(fb.pixels, 0, sizeof fb.pixels);
   for (int i = 0; i < explosionPieces; ++i) {
     p.pieceX[i] += p.pieceDx[i];
@@ -63,30 +63,31 @@ void setupExplosion(const RoundState& state, ExplosionPieces& p) {
   }
 }
 
-void explodeArena(RoundState& state) {
+void explodeArena(RoundState& state, RoundScreen& screen) {
   playEffect(SoundEffect::bigexp);
   setupExplosion(state, flyingPieces);
   restoreKeyboard();
-  const bool music = roundMusicPlays();
-  FrameBuffer& fb = backBuffer();
+  MusicPlayer& player = screen.music;
+  const bool music = player.asked;
+  FrameBuffer& fb = screen.back;
   for (int k = 0; k <= 64; ++k) {
-    drawExplosionFrame(flyingPieces);
+    drawExplosionFrame(flyingPieces, screen);
     showBackBuffer(fb);
-    fadeToWhite(currentPalette(), k, 64);
-    if (music) setMusicVolume(musicVolume() * (64 - k) / 64);
+    fadeToWhite(screen.palette, k, 64);
+    if (music) setMusicFade(player, 64 - k, 64);
     waitRetrace();
   }
-  if (music) stopRoundMusic();
+  if (music) stopMusic(player);
 }
 
-void whiteFlash(RoundState& state, bool turned) {
+void whiteFlash(RoundState& state, RoundScreen& screen, bool turned) {
   for (int k = 0; k <= 64; k += 4) {
-    fadeToWhite(currentPalette(), k, 64);
+    fadeToWhite(screen.palette, k, 64);
     waitRetrace();
   }
-  drawArenaTiles(state, turned);
+  drawArenaTiles(screen.back, screen.graphics.tiles, state, turned);
   for (int k = 64; k >= 0; k -= 4) {
-    fadeToWhite(currentPalette(), k, 64);
+    fadeToWhite(screen.palette, k, 64);
     waitRetrace();
   }
 }

@@ -1,7 +1,8 @@
 // The end-of-round explosion and the white flash of a turned screen.
 #pragma once
 #include <cstdint>
-#include "arena/round_state.h"
+#include "base/round_state.h"
+#include "arena/round_screen.h"
 
 constexpr int explosionPieces = mapColumns * mapRows;
 
@@ -14,13 +15,13 @@ struct ExplosionPieces {
 // Sets up the pieces around the exploder (one random draw per axis per piece).
 void setupExplosion(const RoundState& state, ExplosionPieces& pieces);
 
-// One explosion frame into backBuffer(): cleared, every piece moved and drawn.
-void drawExplosionFrame(ExplosionPieces& pieces);
+// One explosion frame into screen.back: cleared, every piece moved and drawn.
+void drawExplosionFrame(ExplosionPieces& pieces, RoundScreen& screen);
 
-// 65 frames: "bigexp", the pieces fly while the palette (currentPalette()) fades to white.
+// 65 frames: "bigexp", the pieces fly while the palette (screen.palette) fades to white.
 // It calls restoreKeyboard() after setting up the pieces, fades the round music out and
-// at the end stops it with stopRoundMusic(); the match flow calls neither itself.
-void explodeArena(RoundState& state);
+// at the end stops it (screen.music); the match flow calls neither itself.
+void explodeArena(RoundState& state, RoundScreen& screen);
 
 // 34 retraces: fade to white, redraw the tile map (turned or not), fade back.
-void whiteFlash(RoundState& state, bool turned);
+void whiteFlash(RoundState& state, RoundScreen& screen, bool turned);

@@ -2,12 +2,12 @@
 
 #include <cmath>
 
-#include "arena/tiles.h"
+#include "base/tiles.h"
 #include "assets/sound_effects.h"
 #include "input/key_table.h"
 
 void applyThrust(RoundState& state) {
-  for (int p = 0; p < state.numPlayers; ++p) {
+  for (int p = 0; p < state.setup.numPlayers; ++p) {
     UfoState& u = state.ufos[p];
     const float t = u.speedTimer > 0 ? u.speedThrust : 0.1f;
     if (keyDown(u.keys[0])) u.dx -= t;
@@ -18,7 +18,7 @@ void applyThrust(RoundState& state) {
 }
 
 void applyFriction(RoundState& state) {
-  for (int p = 0; p < state.numPlayers; ++p) {
+  for (int p = 0; p < state.setup.numPlayers; ++p) {
     state.ufos[p].dx *= 0.96f;
     state.ufos[p].dy *= 0.96f;
   }
@@ -67,5 +67,5 @@ void moveUfo(RoundState& state, int player) {
 }
 
 void moveUfos(RoundState& state) {
-  for (int p = 0; p < state.numPlayers; ++p) moveUfo(state, p);
+  for (int p = 0; p < state.setup.numPlayers; ++p) moveUfo(state, p);
 }

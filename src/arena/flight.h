@@ -1,6 +1,6 @@
 // Thrust, friction and movement against the walls (frame steps 3, 9, 12).
 #pragma once
-#include "arena/round_state.h"
+#include "base/round_state.h"
 
 void applyThrust(RoundState& state);
 void applyFriction(RoundState& state);

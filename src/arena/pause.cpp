@@ -2,16 +2,16 @@
 
 #include <cstring>
 
-#include "arena/random.h"
+#include "base/random.h"
 #include "arena/round_loop.h"
 #include "assets/graphics.h"
-#include "frontend/music.h"
+#include "presentation/frame_buffer.h"
 #include "input/key_table.h"
-#include "sound/sound_kit.h"
+#include "sound/music_player.h"
+#include "presentation/pictures.h"
+#include "arena/round_screen.h"
 
 namespace {
-
-FrameBuffer pausePicture;
 
 // One pixel of wrap-around movement of a tile column (8 wide, 200 high).
 void rollColumn(FrameBuffer& fb, int column, int direction) {
@@ -44,35 +44,11 @@ void rollRow(FrameBuffer& fb, int row, int direction) {
   }
 }
 
-bool roundMusicPlays() { return musicList().gameCount > 0; }
-
-int fadeMusicOut() {
-  for (int k = 32; k >= 0; --k) {
-    setMusicVolume(musicVolume() * k / 32);
-    waitRetrace();
-  }
-  const soundkit::PlayHandle play = playingModule();
-  const int position = soundkit::moduleStatus(play);
-  soundkit::stopModulePlay(play);
-  return position;
-}
-
-void fadeMusicIn(int position) {
-  const soundkit::PlayHandle play = soundkit::startModule(loadedModule(), 1);
-  soundkit::jumpToPosition(play, position);
-  for (int k = 0; k <= 32; ++k) {
-    soundkit::setModuleVolume(play, musicVolume() * k / 32);
-    waitRetrace();
-  }
-}
-
 } // namespace
 
-FrameBuffer& pauseBuffer() { return pausePicture; }
-
-void shuffleStep(RoundState& state) {
+void shuffleStep(RoundState& state, RoundScreen& screen) {
   const std::int32_t r1 = nextRandom(), r2 = nextRandom(), r3 = nextRandom();
-  FrameBuffer& fb = backBuffer();
+  FrameBuffer& fb = screen.back;
   const bool column = r1 % 2 == 0;
   const int index = column ? r2 % 40 : r3 % 25;
   const int direction = column ? 2 * (r3 % 2) - 1 : 2 * (r2 % 2) - 1;
@@ -82,24 +58,26 @@ void shuffleStep(RoundState& state) {
     } else {
       rollRow(fb, index, direction);
     }
-    presentFrame(fb, state, true, false);
+    presentRoundFrame(fb, state, true, false);
   }
 }
 
-void checkPause(RoundState& state) {
+void checkPause(RoundState& state, RoundScreen& screen) {
   if (!keyDown(pauseKey)) {
     state.pauseLatch = false;
     return;
   }
   if (state.pauseLatch) return;
-  const bool music = roundMusicPlays();
-  const int position = music ? fadeMusicOut() : 0;
-  FrameBuffer& fb = backBuffer();
-  std::memcpy(pausePicture.pixels, fb.pixels, sizeof fb.pixels);
+  MusicPlayer& player = screen.music;
+  const bool music = player.asked;
+  const int position = music ? pauseMusic(player) : 0;
+  FrameBuffer& fb = screen.back;
+  FrameBuffer& saved = screen.paused; // the frame as it was when the pause began
+  std::memcpy(saved.pixels, fb.pixels, sizeof fb.pixels);
   state.pauseLatch = true;
   // The pause ends when P is pressed again after a release, or on Esc.
   for (;;) {
-    shuffleStep(state);
+    shuffleStep(state, screen);
     if (!keyDown(pauseKey)) state.pauseLatch = false;
     if (keyDown(escapeKey)) {
       // The music's fade-in follows; a short tap of Esc is over before the next pass.
@@ -109,6 +87,6 @@ void checkPause(RoundState& state) {
     if (keyDown(pauseKey) && !state.pauseLatch) break;
   }
   state.pauseLatch = true;
-  std::memcpy(fb.pixels, pausePicture.pixels, sizeof fb.pixels);
-  if (music) fadeMusicIn(position);
+  std::memcpy(fb.pixels, saved.pixels, sizeof fb.pixels);
+  if (music) resumeMusic(player, position);
 }

@@ -8,16 +8,19 @@
 #include "arena/shots.h"
 #include "arena/status_line.h"
 #include "arena/teleporters.h"
+#include "arena/ufo_looks.h"
 #include "assets/graphics.h"
 #include "input/key_table.h"
 #include "presentation/arena_drawing.h"
 #include "presentation/frame_buffer.h"
 #include "platform/display.h"
+#include "presentation/pictures.h"
+#include "arena/round_screen.h"
 
 namespace {
 
 void countDownTimers(RoundState& state) {
-  for (int p = 0; p < state.numPlayers; ++p) {
+  for (int p = 0; p < state.setup.numPlayers; ++p) {
     UfoState& u = state.ufos[p];
     if (u.fireCooldown > 0) --u.fireCooldown;
     if (u.stealthTimer > 0) --u.stealthTimer;
@@ -26,68 +29,76 @@ void countDownTimers(RoundState& state) {
   }
 }
 
-void drawArenaObjects(RoundState& state) {
-  redrawTeleporterTiles(state);
-  repairAroundUfos(state);
-  drawUfos(state);
-  drawTeleporters(state);
-  drawBoxes(state);
+void drawArenaObjects(RoundState& state, RoundScreen& screen) {
+  FrameBuffer& fb = screen.back;
+  const Graphics& graphics = screen.graphics;
+  redrawTeleporterTiles(fb, graphics.tiles, state);
+  repairAroundUfos(fb, graphics.tiles, state);
+  drawRoundUfos(fb, graphics.ufos, state);
+  drawTeleporters(fb, graphics.tiles, state);
+  drawBoxes(fb, graphics.tiles, state);
 }
 
 } // namespace
 
 bool roundOver(const RoundState& state) {
-  return keyDown(escapeKey) || state.pauseEndedOnEsc || state.frame >= state.roundMinutes * framesPerMinute;
+  return keyDown(escapeKey) || state.pauseEndedOnEsc || state.frame >= state.setup.roundMinutes * framesPerMinute;
 }
 
-void frameSimulation(RoundState& state) {
-  const int n = state.numPlayers;
+void frameSimulation(RoundState& state, RoundScreen& screen) {
+  const int n = state.setup.numPlayers;
   tickBomb(state);
   for (int p = 0; p < n; ++p) {
     state.ufos[p].prevX = state.ufos[p].x;
     state.ufos[p].prevY = state.ufos[p].y;
   }
   applyThrust(state);
-  if (state.weapons) updateAimAndFire(state);
-  checkPause(state);
+  if (state.setup.weapons) updateAimAndFire(state);
+  checkPause(state, screen);
   countDownTimers(state);
-  if (state.rotateTimer == 1) endTurnedScreen(state);
+  if (state.rotateTimer == 1) endTurnedScreen(state, screen);
   if (state.rotateTimer > 0) --state.rotateTimer;
   if (state.wobbleTimer > 0) --state.wobbleTimer;
   applyFriction(state);
   animateTeleporters(state);
   collideUfos(state);
   moveUfos(state);
-  useTeleporters(state);
-  pickUpBoxes(state);
-  if (state.boxesOn) spawnBox(state);
+  useTeleporters(state, screen);
+  pickUpBoxes(state, screen);
+  if (state.setup.boxesOn) spawnBox(state);
 }
 
-void frameDrawing(RoundState& state) {
-  drawArenaObjects(state);
-  for (int p = 0; p < state.numPlayers; ++p) {
+void frameDrawing(RoundState& state, RoundScreen& screen) {
+  drawArenaObjects(state, screen);
+  for (int p = 0; p < state.setup.numPlayers; ++p) {
     state.ufos[p].nextX = state.ufos[p].x + state.ufos[p].dx;
     state.ufos[p].nextY = state.ufos[p].y + state.ufos[p].dy;
   }
 }
 
-void framePresentation(RoundState& state) {
+void framePresentation(RoundState& state, RoundScreen& screen) {
   // Without the retrace wait nothing else would hand the window its events (keys, close).
-  if (state.hurry && state.frame % 8 == 0) platform::pumpEvents();
-  presentFrame(backBuffer(), state, !state.hurry, true);
+  if (state.setup.hurry && state.frame % 8 == 0) platform::pumpEvents();
+  presentRoundFrame(screen.back, state, !state.setup.hurry, true);
   ++state.frame;
 }
 
-void runFrame(RoundState& state) {
-  frameSimulation(state);
-  frameDrawing(state);
-  updateShots(state);
-  drawStatusLine(state);
-  framePresentation(state);
+void presentRoundFrame(const FrameBuffer& back, RoundState& state, bool waitForRetrace, bool advanceWobble) {
+  const bool wobbling = state.wobbleTimer != 0;
+  presentFrame(back, state.setup.showRedThing, wobbling, state.wobblePhase, waitForRetrace);
+  if (wobbling && advanceWobble) ++state.wobblePhase;
 }
 
-void runRound(RoundState& state) {
+void runFrame(RoundState& state, RoundScreen& screen) {
+  frameSimulation(state, screen);
+  frameDrawing(state, screen);
+  updateShots(state, screen);
+  drawStatusLine(state, screen);
+  framePresentation(state, screen);
+}
+
+void runRound(RoundState& state, RoundScreen& screen) {
   state.frame = 0;
   state.totalHeldFrames = 0;
-  while (!roundOver(state)) runFrame(state);
+  while (!roundOver(state)) runFrame(state, screen);
 }

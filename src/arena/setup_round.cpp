@@ -1,6 +1,6 @@
 #include "arena/setup_round.h"
 
-#include "arena/random.h"
+#include "base/random.h"
 
 namespace {
 
@@ -39,15 +39,8 @@ void drawFirstBombTarget(RoundState& state, int numPlayers) {
 }
 
 void setupRound(RoundState& state, const RoundSetup& setup) {
-  state.numPlayers = setup.numPlayers == 3 ? 3 : 2;
-  state.weapons = setup.weapons;
-  state.boxesOn = setup.boxesOn;
-  state.roundMinutes = setup.roundMinutes;
-  state.hurry = setup.hurry;
-  state.machinegun = setup.machinegun;
-  state.showRedThing = setup.showRedThing;
-  state.lotsOfBoxes = setup.lotsOfBoxes;
-  state.statistics = setup.statistics;
+  state.setup = setup;
+  state.setup.numPlayers = setup.numPlayers == 3 ? 3 : 2;
 
   for (Box& b : state.boxes) b = Box{0, 0, 0};
   state.boxCount = 0;

@@ -3,12 +3,14 @@
 #include <cmath>
 
 #include "arena/boxes.h"
-#include "arena/random.h"
-#include "arena/tiles.h"
+#include "base/random.h"
+#include "base/tiles.h"
 #include "assets/graphics.h"
 #include "assets/sound_effects.h"
 #include "input/key_table.h"
 #include "presentation/arena_drawing.h"
+#include "presentation/pictures.h"
+#include "arena/round_screen.h"
 
 namespace {
 
@@ -52,12 +54,12 @@ bool ricochets(float along, float across) {
   return std::sqrt(static_cast<float>(v)) > static_cast<float>(u) + a;
 }
 
-void endShot(RoundState& state, Shot& s, bool turned) {
+void endShot(RoundState& state, RoundScreen& screen, Shot& s, bool turned) {
   s.kind = 0;
-  restoreArenaPixel(state, truncToInt(s.x), truncToInt(s.y), turned);
+  restoreArenaPixel(screen.back, screen.graphics.tiles, state, truncToInt(s.x), truncToInt(s.y), turned);
 }
 
-void hitWall(RoundState& state, Shot& s, bool turned) {
+void hitWall(RoundState& state, RoundScreen& screen, Shot& s, bool turned) {
   const int c1 = freeAt(state, s.x, s.y + s.dy) + freeAt(state, s.x, s.y + 2.0f * s.dy);
   const int c2 = freeAt(state, s.x + s.dx, s.y) + freeAt(state, s.x + 2.0f * s.dx, s.y);
   if (c1 == 2 && c2 != 2) {
@@ -71,32 +73,32 @@ void hitWall(RoundState& state, Shot& s, bool turned) {
       playEffect(SoundEffect::ricochet);
     }
   } else {
-    endShot(state, s, turned);
+    endShot(state, screen, s, turned);
   }
 }
 
-void updateShot(RoundState& state, Shot& s, bool turned) {
+void updateShot(RoundState& state, RoundScreen& screen, Shot& s, bool turned) {
   s.prevX = s.x;
   s.prevY = s.y;
   s.x += s.dx;
   s.y += s.dy;
-  FrameBuffer& fb = backBuffer();
+  FrameBuffer& fb = screen.back;
   putArenaPixel(fb, truncToInt(s.x), truncToInt(s.y), 15, turned);
-  restoreArenaPixel(state, truncToInt(s.prevX), truncToInt(s.prevY), turned);
+  restoreArenaPixel(screen.back, screen.graphics.tiles, state, truncToInt(s.prevX), truncToInt(s.prevY), turned);
   --s.life;
   if (s.y < 8.0f || s.y >= 192.0f || s.x < 8.0f || s.x >= 312.0f || !freeAt(state, s.x + s.dx, s.y + s.dy)) {
-    hitWall(state, s, turned);
+    hitWall(state, screen, s, turned);
   }
-  if (s.life <= 0) endShot(state, s, turned);
+  if (s.life <= 0) endShot(state, screen, s, turned);
   s.nextX = s.x + s.dx;
   s.nextY = s.y + s.dy;
   // Tested also for a shot that ended above in this frame.
-  for (int p = 0; p < state.numPlayers; ++p) {
+  for (int p = 0; p < state.setup.numPlayers; ++p) {
     UfoState& u = state.ufos[p];
     if (u.nextX - 8.0f <= s.nextX && s.nextX < u.nextX + 8.0f && u.nextY - 4.0f <= s.nextY && s.nextY < u.nextY + 4.0f) {
       u.dx += s.dx;
       u.dy += s.dy;
-      endShot(state, s, turned);
+      endShot(state, screen, s, turned);
       playEffect(SoundEffect::hit);
     }
   }
@@ -132,7 +134,7 @@ bool fire(RoundState& state, int player) {
 }
 
 void updateAimAndFire(RoundState& state) {
-  for (int p = 0; p < state.numPlayers; ++p) {
+  for (int p = 0; p < state.setup.numPlayers; ++p) {
     UfoState& u = state.ufos[p];
     recordAim(u);
     if (!keyDown(u.keys[4])) {
@@ -140,16 +142,16 @@ void updateAimAndFire(RoundState& state) {
     } else if (!u.fireLatch && u.fireCooldown == 0) {
       fire(state, p);
       // Set after every attempt, also when no slot was free.
-      if (!state.machinegun) u.fireLatch = true;
-      u.fireCooldown = state.machinegun ? 8 : 31;
+      if (!state.setup.machinegun) u.fireLatch = true;
+      u.fireCooldown = state.setup.machinegun ? 8 : 31;
     }
   }
 }
 
-void updateShots(RoundState& state) {
+void updateShots(RoundState& state, RoundScreen& screen) {
   const bool turned = isTurned(state);
   for (Shot& s : state.shots) {
-    if (s.kind == 1) updateShot(state, s, turned);
+    if (s.kind == 1) updateShot(state, screen, s, turned);
   }
 }
 

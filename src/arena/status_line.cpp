@@ -5,9 +5,12 @@
 
 #include "arena/round_loop.h"
 #include "assets/graphics.h"
+#include "presentation/frame_buffer.h"
 #include "assets/sound_effects.h"
 #include "presentation/text.h"
 #include "presentation/text_glyphs.h"
+#include "presentation/pictures.h"
+#include "arena/round_screen.h"
 
 namespace {
 
@@ -36,15 +39,15 @@ struct StatusLook {
 };
 
 // False when the font's glyphs do not fit the record.
-bool lookOf(const RoundState& state, StatusLook& look) {
+bool lookOf(const RoundState& state, const RoundScreen& screen, StatusLook& look) {
   std::memset(&look, 0, sizeof look); // padding too: the record is compared whole
-  std::memcpy(look.edge, &tileSet().pixels[66 * 64], 64);
-  look.statistics = state.statistics;
-  if (state.statistics) {
-    look.players = state.numPlayers;
+  std::memcpy(look.edge, &screen.graphics.tiles.pixels[66 * 64], 64);
+  look.statistics = state.setup.statistics;
+  if (look.statistics) {
+    look.players = state.setup.numPlayers;
     statisticsOrder(state, look.order);
     look.percents = state.totalHeldFrames > 0;
-    for (int i = 0; i < state.numPlayers && look.percents; ++i)
+    for (int i = 0; i < look.players && look.percents; ++i)
       look.percent[i] = heldShare(state.ufos[look.order[i]].heldFrames, state.totalHeldFrames);
   }
   const ClockReading c = clockReading(state);
@@ -52,7 +55,7 @@ bool lookOf(const RoundState& state, StatusLook& look) {
   look.seconds = c.seconds;
   look.lastTenSeconds = c.lastTenSeconds;
   look.visible = c.visible;
-  const Font& font = currentFont();
+  const Font& font = pictures().font; // the text drawing's font
   look.fontHeight = font.height;
   for (std::size_t i = 0; statusCodes[i] != 0; ++i) {
     const Glyph g = glyphOf(font, static_cast<std::uint8_t>(statusCodes[i]));
@@ -67,9 +70,9 @@ bool lookOf(const RoundState& state, StatusLook& look) {
 
 } // namespace
 
-void repaintStatusLine() {
-  FrameBuffer& fb = backBuffer();
-  const std::uint8_t* edge = &tileSet().pixels[66 * 64];
+void repaintStatusLine(RoundScreen& screen) {
+  FrameBuffer& fb = screen.back;
+  const std::uint8_t* edge = &screen.graphics.tiles.pixels[66 * 64];
   // Later pixels of a tile row overwrite the earlier ones' runs, as each run is 304 wide.
   for (int j = 0; j < 8; ++j) {
     for (int k = 0; k < 8; ++k) {
@@ -82,7 +85,7 @@ void repaintStatusLine() {
 void statisticsOrder(const RoundState& state, int order[maxPlayers]) {
   for (int p = 0; p < maxPlayers; ++p) order[p] = p;
   // Insertion sort keeps equal held times in player order.
-  for (int i = 1; i < state.numPlayers; ++i) {
+  for (int i = 1; i < state.setup.numPlayers; ++i) {
     for (int j = i; j > 0 && state.ufos[order[j]].heldFrames < state.ufos[order[j - 1]].heldFrames; --j) {
       const int t = order[j];
       order[j] = order[j - 1];
@@ -95,11 +98,11 @@ std::int32_t heldShare(std::int32_t held, std::int32_t total) {
   return static_cast<std::int32_t>(static_cast<double>(held) * 100.0 / total + 0.5);
 }
 
-void drawStatistics(const RoundState& state) {
-  FrameBuffer& fb = backBuffer();
+void drawStatistics(const RoundState& state, RoundScreen& screen) {
+  FrameBuffer& fb = screen.back;
   int order[maxPlayers];
   statisticsOrder(state, order);
-  const int n = state.numPlayers;
+  const int n = state.setup.numPlayers;
   for (int i = 0; i < n; ++i) {
     const int p = order[i];
     const int x = 9 + 30 * i;
@@ -113,7 +116,7 @@ void drawStatistics(const RoundState& state) {
 }
 
 ClockReading clockReading(const RoundState& state) {
-  const std::int32_t remaining = state.roundMinutes * framesPerMinute - state.frame;
+  const std::int32_t remaining = state.setup.roundMinutes * framesPerMinute - state.frame;
   ClockReading c{};
   c.minutes = remaining / framesPerMinute;
   c.seconds = (remaining / framesPerSecond) % 60;
@@ -124,8 +127,8 @@ ClockReading clockReading(const RoundState& state) {
   return c;
 }
 
-void drawClock(const RoundState& state) {
-  FrameBuffer& fb = backBuffer();
+void drawClock(const RoundState& state, RoundScreen& screen) {
+  FrameBuffer& fb = screen.back;
   const ClockReading c = clockReading(state);
   if (!c.lastTenSeconds) {
     drawNumber(fb, 158 - numberWidth(c.minutes), 1, c.minutes, 15);
@@ -139,22 +142,22 @@ void drawClock(const RoundState& state) {
 
 // The line changes about once a second: in the other frames its 64 runs and
 // its text are not drawn again (the tick is still played).
-void drawStatusLine(const RoundState& state) {
+void drawStatusLine(const RoundState& state, RoundScreen& screen) {
   static StatusLook shown;
   static std::uint8_t shownPixels[frameBytes];
   static bool drawn = false;
   static StatusLook look;
-  FrameBuffer& fb = backBuffer();
-  const bool keep = lookOf(state, look);
+  FrameBuffer& fb = screen.back;
+  const bool keep = lookOf(state, screen, look);
   const int rows = std::min(frameHeight, std::max(8, 1 + look.fontHeight));
   const std::size_t bytes = static_cast<std::size_t>(rows) * frameWidth;
   if (keep && drawn && std::memcmp(&look, &shown, sizeof look) == 0 && std::memcmp(fb.pixels, shownPixels, bytes) == 0) {
     if (clockReading(state).tick) playEffect(SoundEffect::tick);
     return;
   }
-  repaintStatusLine();
-  if (state.statistics) drawStatistics(state);
-  drawClock(state);
+  repaintStatusLine(screen);
+  if (state.setup.statistics) drawStatistics(state, screen);
+  drawClock(state, screen);
   drawn = keep;
   if (!keep) return;
   std::memcpy(shownPixels, fb.pixels, bytes);

@@ -1,7 +1,8 @@
 // The top eight pixel rows: border repaint, statistics and the clock.
 #pragma once
 #include <cstdint>
-#include "arena/round_state.h"
+#include "base/round_state.h"
+#include "arena/round_screen.h"
 
 // What the clock shows in the current frame.
 struct ClockReading {
@@ -17,9 +18,9 @@ void statisticsOrder(const RoundState& state, int order[maxPlayers]);
 // trunc(held * 100 / total + 0.5); total must be positive.
 std::int32_t heldShare(std::int32_t held, std::int32_t total);
 
-void repaintStatusLine();
-void drawStatistics(const RoundState& state);
+void repaintStatusLine(RoundScreen& screen);
+void drawStatistics(const RoundState& state, RoundScreen& screen);
 // Plays "tick" on full seconds of the last ten.
-void drawClock(const RoundState& state);
+void drawClock(const RoundState& state, RoundScreen& screen);
 // All three, in that order (statistics only in the "statistics" mode).
-void drawStatusLine(const RoundState& state);
+void drawStatusLine(const RoundState& state, RoundScreen& screen);

@@ -1,8 +1,10 @@
 #include "arena/teleporters.h"
 
-#include "arena/random.h"
+#include "base/random.h"
 #include "assets/sound_effects.h"
 #include "presentation/arena_drawing.h"
+#include "presentation/pictures.h"
+#include "arena/round_screen.h"
 
 namespace {
 
@@ -17,9 +19,9 @@ bool onTile(const UfoState& u, std::int64_t col, std::int64_t row) {
   return left < u.x && u.x < right && top < u.y && u.y < bottom;
 }
 
-void placeOnTile(RoundState& state, UfoState& u, std::int32_t col, std::int32_t row) {
+void placeOnTile(RoundState& state, RoundScreen& screen, UfoState& u, std::int32_t col, std::int32_t row) {
   if (col < 0 || col >= mapColumns || row < 0 || row >= mapRows) return; // never off the map
-  repairAroundUfos(state);
+  repairAroundUfos(screen.back, screen.graphics.tiles, state);
   u.x = static_cast<float>(8 * col + 4);
   u.y = static_cast<float>(8 * row + 4);
 }
@@ -35,7 +37,7 @@ int pairedDestination(const RoundState& state, int from, int k) {
   return -1;
 }
 
-void teleport(RoundState& state, int player, int slot) {
+void teleport(RoundState& state, RoundScreen& screen, int player, int slot) {
   UfoState& u = state.ufos[player];
   const Teleporter& t = state.teleporters[slot];
   if (t.kind >= 5 && t.kind <= 8) {
@@ -43,11 +45,11 @@ void teleport(RoundState& state, int player, int slot) {
     const std::int32_t n = state.teleportTargets.count > maxSpots ? maxSpots : state.teleportTargets.count;
     if (n > 0) {
       const TileSpot spot = state.teleportTargets.spots[nextRandom() % n];
-      placeOnTile(state, u, spot.col, spot.row);
+      placeOnTile(state, screen, u, spot.col, spot.row);
     }
   } else if (t.kind >= 1 && t.kind <= 4 && state.pairedCount >= 2) {
     const int dest = pairedDestination(state, slot, nextRandom() % (state.pairedCount - 1));
-    if (dest >= 0) placeOnTile(state, u, state.teleporters[dest].col, state.teleporters[dest].row);
+    if (dest >= 0) placeOnTile(state, screen, u, state.teleporters[dest].col, state.teleporters[dest].row);
   }
   u.teleportCooldown = 140;
   playEffect(SoundEffect::teleport);
@@ -67,15 +69,15 @@ void animateTeleporters(RoundState& state) {
   }
 }
 
-void useTeleporters(RoundState& state) {
+void useTeleporters(RoundState& state, RoundScreen& screen) {
   const std::int32_t n = usedTeleporters(state);
-  for (int p = 0; p < state.numPlayers; ++p) {
+  for (int p = 0; p < state.setup.numPlayers; ++p) {
     UfoState& u = state.ufos[p];
     for (int i = 0; i < n && u.teleportCooldown == 0; ++i) {
-      if (onTile(u, state.teleporters[i].col, state.teleporters[i].row)) teleport(state, p, i);
+      if (onTile(u, state.teleporters[i].col, state.teleporters[i].row)) teleport(state, screen, p, i);
     }
   }
-  for (int p = 0; p < state.numPlayers; ++p) {
+  for (int p = 0; p < state.setup.numPlayers; ++p) {
     if (state.ufos[p].teleportCooldown > 0) --state.ufos[p].teleportCooldown;
   }
 }

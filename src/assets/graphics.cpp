@@ -6,43 +6,6 @@
 
 #include "assets/archive_file.h"
 
-FrameBuffer& backBuffer() {
-  static FrameBuffer buffer{};
-  return buffer;
-}
-Palette& currentPalette() {
-  static Palette palette{};
-  return palette;
-}
-TileSet& tileSet() {
-  static TileSet tiles{};
-  return tiles;
-}
-UfoSprites& ufoSprites() {
-  static UfoSprites sprites{};
-  return sprites;
-}
-ListArrows& listArrows() {
-  static ListArrows arrows{};
-  return arrows;
-}
-TableScreens& tableScreens() {
-  static TableScreens screens{};
-  return screens;
-}
-Palette& loadingPalette() {
-  static Palette palette{};
-  return palette;
-}
-Palette& matchPalette() {
-  static Palette palette{};
-  return palette;
-}
-Palette& tablePalette() {
-  static Palette palette{};
-  return palette;
-}
-
 namespace {
 
 // Closes the file on every path out, also when a check throws.
@@ -55,57 +18,48 @@ DataFile openData(const char* path) { return DataFile(openDataFile(path)); }
 
 } // namespace
 
-void showLoadingScreen() {
+void readLoadingScreen(Graphics& graphics, FrameBuffer& picture) {
   DataFile archive = openData(archivePath);
   const int d = readDirectoryOffset(archive.get(), archivePath);
   {
     DataFile palettes = openData(paletteFilePath);
-    readPaletteFilePalette(palettes.get(), paletteFilePath, 0, loadingPalette());
+    readPaletteFilePalette(palettes.get(), paletteFilePath, 0, graphics.loadingPalette);
   }
-  currentPalette() = loadingPalette();
-  setPalette(currentPalette());
-  auto picture = std::make_unique<FrameBuffer>();
-  readArchiveEntry(archive.get(), archivePath, d, 10, picture->pixels, frameBytes);
-  backBuffer() = *picture;
+  auto read = std::make_unique<FrameBuffer>();
+  readArchiveEntry(archive.get(), archivePath, d, 10, read->pixels, frameBytes);
+  picture = *read;
 }
 
-void loadTileGraphics() {
+void loadTileGraphics(Graphics& graphics) {
   {
     DataFile archive = openData(archivePath);
     const int d = readDirectoryOffset(archive.get(), archivePath);
     auto sheet = std::make_unique<std::uint8_t[]>(tileSheetBytes);
     readArchiveEntry(archive.get(), archivePath, d, 0, sheet.get(), tileSheetBytes);
     for (int i = 0; i < ufoSpriteCount; ++i)
-      readArchiveEntry(archive.get(), archivePath, d, 1 + i, ufoSprites().pixels[i], 128);
+      readArchiveEntry(archive.get(), archivePath, d, 1 + i, graphics.ufos.pixels[i], 128);
     for (int i = 0; i < listArrowCount; ++i)
-      readArchiveEntry(archive.get(), archivePath, d, 15 + i, listArrows().pixels[i], 132);
-    decodeTileSheet(sheet.get(), tileSet().pixels);
+      readArchiveEntry(archive.get(), archivePath, d, 15 + i, graphics.arrows.pixels[i], 132);
+    decodeTileSheet(sheet.get(), graphics.tiles.pixels);
   }
-  loadTableScreens();
+  loadTableScreens(graphics);
 }
 
-void loadTableScreens() {
+void loadTableScreens(Graphics& graphics) {
   {
     DataFile archive = openData(archivePath);
     const int d = readDirectoryOffset(archive.get(), archivePath);
-    readArchiveEntry(archive.get(), archivePath, d, 12, tableScreens().endOfMatch.pixels, frameBytes);
-    readArchiveEntry(archive.get(), archivePath, d, 13, tableScreens().scoringTable.pixels, frameBytes);
+    readArchiveEntry(archive.get(), archivePath, d, 12, graphics.tables.endOfMatch.pixels, frameBytes);
+    readArchiveEntry(archive.get(), archivePath, d, 13, graphics.tables.scoringTable.pixels, frameBytes);
   }
   DataFile palettes = openData(paletteFilePath);
-  readPaletteFilePalette(palettes.get(), paletteFilePath, 1, matchPalette());
-  readPaletteFilePalette(palettes.get(), paletteFilePath, 2, tablePalette());
+  readPaletteFilePalette(palettes.get(), paletteFilePath, 1, graphics.matchPalette);
+  readPaletteFilePalette(palettes.get(), paletteFilePath, 2, graphics.tablePalette);
 }
 
-void showMenuScreen() {
-  {
-    DataFile archive = openData(archivePath);
-    const int d = readDirectoryOffset(archive.get(), archivePath);
-    readArchiveEntry(archive.get(), archivePath, d, 11, backBuffer().pixels, frameBytes);
-    readArchivePalette(archive.get(), archivePath, d, currentPalette());
-  }
-  showBackBuffer(backBuffer());
-  for (int n = 32; n >= 0; --n) {
-    fadeToWhite(currentPalette(), n, 32);
-    waitRetrace();
-  }
+void readMenuScreen(FrameBuffer& picture, Palette& palette) {
+  DataFile archive = openData(archivePath);
+  const int d = readDirectoryOffset(archive.get(), archivePath);
+  readArchiveEntry(archive.get(), archivePath, d, 11, picture.pixels, frameBytes);
+  readArchivePalette(archive.get(), archivePath, d, palette);
 }

@@ -1,7 +1,7 @@
 // The graphics archive "DATA\GRAFFAS.VKR" and the palette file "DATA\PALETTES.DAT".
 #pragma once
 #include <cstdint>
-#include "presentation/frame_buffer.h"
+#include "base/frame_buffer.h"
 
 constexpr int tileCount = 256;
 constexpr int ufoSpriteCount = 9;
@@ -25,19 +25,24 @@ struct TableScreens {
   FrameBuffer scoringTable;
 };
 
-// Program-wide graphics, loaded at start-up.
-FrameBuffer& backBuffer();
-Palette& currentPalette();
-TileSet& tileSet();
-UfoSprites& ufoSprites();
-ListArrows& listArrows();
-TableScreens& tableScreens();
-Palette& loadingPalette(); // palette file palette 0
-Palette& matchPalette();   // palette 1, the end-of-match screen
-Palette& tablePalette();   // palette 2, the scoring table
+// The graphics as loaded at start-up.
+struct Graphics {
+  TileSet tiles;
+  UfoSprites ufos;
+  ListArrows arrows;
+  TableScreens tables;
+  Palette loadingPalette; // palette file palette 0
+  Palette matchPalette;   // palette 1, the end-of-match screen
+  Palette tablePalette;   // palette 2, the scoring table
+};
 
 // Each throws DataFileError naming the file when it is missing or damaged.
-void showLoadingScreen();
-void loadTileGraphics();
-void loadTableScreens();
-void showMenuScreen();
+// The loading screen's picture (entry 10) into `picture`, and palette 0 of the
+// palette file into graphics.loadingPalette.
+void readLoadingScreen(Graphics& graphics, FrameBuffer& picture);
+// Tiles, sprites, arrows, then loadTableScreens.
+void loadTileGraphics(Graphics& graphics);
+// The two table screens and palettes 1 and 2.
+void loadTableScreens(Graphics& graphics);
+// The menu's picture (entry 11) and the archive palette.
+void readMenuScreen(FrameBuffer& picture, Palette& palette);

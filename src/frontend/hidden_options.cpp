@@ -1,8 +1,7 @@
 #include "frontend/hidden_options.h"
+#include "platform/common/ascii.h"
 
 namespace {
-
-char lowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
 // `word` is lower case.
 bool sameWord(const char* argument, const char* word) {
@@ -14,11 +13,6 @@ bool sameWord(const char* argument, const char* word) {
 }
 
 } // namespace
-
-HiddenOptions& hiddenOptions() {
-  static HiddenOptions options{};
-  return options;
-}
 
 HiddenOptions parseHiddenOptions(int argc, const char* const* argv) {
   HiddenOptions options{};

@@ -9,9 +9,6 @@ struct HiddenOptions {
   bool statistics;       // each player's frames with the bomb on screen
 };
 
-// The program's one set, read at start-up.
-HiddenOptions& hiddenOptions();
-
 // Every argument after the program name is compared with each word as a whole,
 // ignoring the case of ASCII letters; anything else is ignored.
 HiddenOptions parseHiddenOptions(int argc, const char* const* argv);

@@ -4,15 +4,19 @@
 
 #include <cstdint>
 
-#include "arena/random.h"
+#include "base/random.h"
 #include "assets/graphics.h"
+#include "presentation/frame_buffer.h"
+#include "frontend/screens.h"
+#include "frontend/game.h"
 #include "frontend/match_options.h"
 #include "frontend/menu_parts.h"
 #include "frontend/music.h"
-#include "frontend/program_state.h"
+#include "sound/music_player.h"
 #include "input/mouse.h"
 #include "platform/keyboard_port.h"
 #include "presentation/text.h"
+#include "presentation/pictures.h"
 
 namespace {
 
@@ -21,7 +25,7 @@ constexpr std::uint8_t escCode = 27;
 constexpr const char* pointerRows[5] = {"XXXX.", "XX...", "X.X..", "X..X.", "....X"};
 constexpr int pointerColour = 4;
 
-using RegionAction = void (*)(MenuState&);
+using RegionAction = void (*)(Game&);
 
 struct Region {
   int x0, x1, y0, y1;
@@ -29,68 +33,68 @@ struct Region {
   RegionAction action;
 };
 
-void setTwoPlayers(MenuState&) {
-  matchOptions().playerCount = 2;
+void setTwoPlayers(Game& game) {
+  game.options.playerCount = 2;
   drawPlayerDigits(2);
 }
-void setThreePlayers(MenuState&) {
-  matchOptions().playerCount = 3;
+void setThreePlayers(Game& game) {
+  game.options.playerCount = 3;
   drawPlayerDigits(3);
 }
-void weaponsOn(MenuState&) {
-  matchOptions().weaponsOn = true;
+void weaponsOn(Game& game) {
+  game.options.weaponsOn = true;
   drawWeaponsButtons(true);
 }
-void weaponsOff(MenuState&) {
-  matchOptions().weaponsOn = false;
+void weaponsOff(Game& game) {
+  game.options.weaponsOn = false;
   drawWeaponsButtons(false);
 }
-void boxesOn(MenuState&) {
-  matchOptions().boxesOn = true;
+void boxesOn(Game& game) {
+  game.options.boxesOn = true;
   drawBoxesButtons(true);
 }
-void boxesOff(MenuState&) {
-  matchOptions().boxesOn = false;
+void boxesOff(Game& game) {
+  game.options.boxesOn = false;
   drawBoxesButtons(false);
 }
-void editName1(MenuState& menu) { editPlayerName(menu, 0); }
-void editName2(MenuState& menu) { editPlayerName(menu, 1); }
-void editName3(MenuState& menu) { editPlayerName(menu, 2); }
-void editMinutes(MenuState& menu) { editRoundMinutes(menu); }
+void editName1(Game& game) { editPlayerName(game.menu, game.options, 0); }
+void editName2(Game& game) { editPlayerName(game.menu, game.options, 1); }
+void editName3(Game& game) { editPlayerName(game.menu, game.options, 2); }
+void editMinutes(Game& game) { editRoundMinutes(game.menu, game.options); }
 
-void redrawList(MenuState& menu) {
-  restorePatch(menu, 250, 57, 49, 133);
-  drawListAndArrows(menu);
+void redrawList(Game& game) {
+  restorePatch(game.menu, 250, 57, 49, 133);
+  drawListAndArrows(game.menu, game.levels);
 }
-void scrollUp(MenuState& menu) {
-  if (menu.top >= 1) menu.top -= 1;
-  redrawList(menu);
+void scrollUp(Game& game) {
+  if (game.menu.top >= 1) game.menu.top -= 1;
+  redrawList(game);
 }
-void scrollDown(MenuState& menu) {
-  if (menu.top < levelList().count - visibleListRows) menu.top += 1;
-  redrawList(menu);
+void scrollDown(Game& game) {
+  if (game.menu.top < game.levels.count - visibleListRows) game.menu.top += 1;
+  redrawList(game);
 }
-void clickList(MenuState& menu) {
-  std::int32_t i = (menu.y - 57) / 7 + menu.top;
-  if (i >= levelList().count) return;
-  toggleLevel(levelList(), i);
-  drawListRows(menu);
-  showLevelPreview(menu, i);
+void clickList(Game& game) {
+  std::int32_t i = (game.menu.y - 57) / 7 + game.menu.top;
+  if (i >= game.levels.count) return;
+  toggleLevel(game.levels, i);
+  drawListRows(game.menu, game.levels);
+  showLevelPreview(game.menu, game.levels, i);
 }
-void pickRandom(MenuState& menu) {
-  std::int32_t i = selectRandomLevel(levelList());
-  drawListRows(menu);
-  if (i >= 0) showLevelPreview(menu, i);
+void pickRandom(Game& game) {
+  std::int32_t i = selectRandomLevel(game.levels);
+  drawListRows(game.menu, game.levels);
+  if (i >= 0) showLevelPreview(game.menu, game.levels, i);
 }
-void clearLevels(MenuState& menu) {
-  clearSelection(levelList());
-  drawListRows(menu);
+void clearLevels(Game& game) {
+  clearSelection(game.levels);
+  drawListRows(game.menu, game.levels);
 }
 // Without any level there is nothing to play: "Start game" stays in the menu.
-void startGame(MenuState& menu) {
-  if (levelList().count > 0) menu.result = MenuResult::start;
+void startGame(Game& game) {
+  if (game.levels.count > 0) game.menu.result = MenuResult::start;
 }
-void exitGame(MenuState& menu) { menu.result = MenuResult::leave; }
+void exitGame(Game& game) { game.menu.result = MenuResult::leave; }
 
 constexpr Region regions[] = {
     {42, 50, 41, 49, false, setTwoPlayers},   {51, 58, 41, 49, false, setThreePlayers},
@@ -106,26 +110,28 @@ constexpr Region regions[] = {
 
 bool onScreen(int x, int y) { return x >= 0 && x < frameWidth && y >= 0 && y < frameHeight; }
 
-void enterMenu(MenuState& menu) {
-  const MatchOptions& options = matchOptions();
+void enterMenu(Game& game) {
+  MenuState& menu = game.menu;
+  const MatchOptions& options = game.options;
   showMenuScreen();
   drawMenuLabels();
   drawPlayerDigits(options.playerCount);
   drawWeaponsButtons(options.weaponsOn);
   drawBoxesButtons(options.boxesOn);
   drawMenuCommands();
-  showBackBuffer(backBuffer());
+  showBackBuffer(pictures().back);
   readMouse();
-  menu.background = backBuffer();
+  menu.background = pictures().back;
   for (int p = 0; p < 3; ++p) drawPlayerName(p, options.playerNames[p]);
   drawRoundMinutes(options.roundMinutes);
-  drawTextOutlined(backBuffer(), 83, 97, "MIN", 1, 7);
+  drawTextOutlined(pictures().back, 83, 97, "MIN", 1, 7);
   menu.top = 0;
-  drawListAndArrows(menu);
-  startMenuMusic();
+  drawListAndArrows(menu, game.levels);
+  startMenuMusic(game.music);
 }
 
-void menuPass(MenuState& menu) {
+void menuPass(Game& game) {
+  MenuState& menu = game.menu;
   nextRandom();
   readMouse();
   menu.x = mouse().mouseX >> 1;
@@ -136,31 +142,31 @@ void menuPass(MenuState& menu) {
     for (const Region& region : regions)
       if (menu.x >= region.x0 && menu.x <= region.x1 && menu.y >= region.y0 && menu.y <= region.y1 &&
           (pressed || !region.onPress))
-        region.action(menu);
+        region.action(game);
     menu.buttonWasDown = true;
   } else {
     menu.buttonWasDown = false;
   }
   keepAndDrawPointer(menu);
   waitRetrace();
-  showBackBuffer(backBuffer());
+  showBackBuffer(pictures().back);
   while (platform::consoleKeyWaiting())
     if (platform::readConsoleKey() == escCode) menu.result = MenuResult::leave;
 }
 
-void leaveMenu() {
+void leaveMenu(const MusicList& music) {
   for (int s = 64; s >= 0; --s) {
-    fadeToBlack(currentPalette(), s, 64);
-    setMusicVolume(musicVolume() * s / 128);
+    fadeToBlack(pictures().palette, s, 64);
+    setMusicFade(musicPlayer(), s, 128);
     waitRetrace();
   }
-  stopMenuMusic();
+  stopMenuMusic(music);
 }
 
 } // namespace
 
 void keepAndDrawPointer(MenuState& menu) {
-  FrameBuffer& fb = backBuffer();
+  FrameBuffer& fb = pictures().back;
   menu.keptX = menu.x;
   menu.keptY = menu.y;
   menu.pointerKept = true;
@@ -175,7 +181,7 @@ void keepAndDrawPointer(MenuState& menu) {
 
 void restorePointer(MenuState& menu) {
   if (!menu.pointerKept) return;
-  FrameBuffer& fb = backBuffer();
+  FrameBuffer& fb = pictures().back;
   for (int r = 0; r < 5; ++r)
     for (int c = 0; c < 5; ++c) {
       int x = menu.keptX + c, y = menu.keptY + r;
@@ -184,15 +190,15 @@ void restorePointer(MenuState& menu) {
   menu.pointerKept = false;
 }
 
-MenuResult runMainMenu() {
-  static MenuState menu;
+MenuResult runMainMenu(Game& game) {
+  MenuState& menu = game.menu;
   menu.top = 0;
   menu.x = menu.y = 0;
   menu.buttonWasDown = false;
   menu.result = MenuResult::none;
   menu.pointerKept = false;
-  enterMenu(menu);
-  while (menu.result == MenuResult::none) menuPass(menu);
-  leaveMenu();
+  enterMenu(game);
+  while (menu.result == MenuResult::none) menuPass(game);
+  leaveMenu(game.music);
   return menu.result;
 }

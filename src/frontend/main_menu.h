@@ -4,9 +4,8 @@
 
 enum class MenuResult { none, start, leave };
 
+struct Game;
+
 // Shows the menu until a result is chosen; returns with the screen faded to
 // black and the menu music stopped.
-MenuResult runMainMenu();
-
-// Forgets what the round length field keeps between edits (a fresh program).
-void resetMenuMemory();
+MenuResult runMainMenu(Game& game);

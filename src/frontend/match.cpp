@@ -3,34 +3,31 @@
 #include <cstring>
 
 #include "arena/explosion.h"
-#include "arena/random.h"
+#include "arena/round_builder.h"
 #include "arena/round_loop.h"
-#include "arena/round_state.h"
-#include "arena/setup_round.h"
 #include "arena/status_line.h"
+#include "arena/ufo_looks.h"
 #include "assets/graphics.h"
+#include "base/random.h"
+#include "base/round_state.h"
 #include "frontend/fatal_exit.h"
 #include "frontend/hidden_options.h"
 #include "frontend/match_options.h"
 #include "frontend/music.h"
-#include "frontend/program_state.h"
+#include "frontend/game.h"
 #include "input/key_table.h"
-#include "levels/level_file.h"
-#include "levels/reachability.h"
-#include "levels/start_tiles.h"
 #include "presentation/arena_drawing.h"
+#include "presentation/frame_buffer.h"
 #include "presentation/text.h"
+#include "sound/music_player.h"
+#include "presentation/pictures.h"
+#include "arena/round_screen.h"
 
 namespace {
 
 const int labelColours[3] = {36, 100, 146};
 
-RoundState& matchRound() {
-  static RoundState state;
-  return state;
-}
-
-RoundSetup roundSetupFromOptions(const MatchOptions& options, const HiddenOptions& hidden) {
+RoundSetup roundSetupFromOptions(const MatchOptions& options, const HiddenOptions& hidden, const GameConfig& config) {
   RoundSetup setup{};
   setup.numPlayers = static_cast<std::uint8_t>(options.playerCount);
   setup.weapons = options.weaponsOn;
@@ -42,57 +39,51 @@ RoundSetup roundSetupFromOptions(const MatchOptions& options, const HiddenOption
   setup.lotsOfBoxes = hidden.lotsofbox;
   setup.statistics = hidden.statistics;
   // Unpacked afresh every round, which undoes an exchange by a turned screen.
-  for (int p = 0; p < maxPlayers; ++p) unpackPlayerKeys(configRecord(), p, setup.keys[p]);
+  for (int p = 0; p < maxPlayers; ++p) unpackPlayerKeys(config, p, setup.keys[p]);
   return setup;
 }
 
 // The round before anything is shown: the state holds the level, the UFOs at their start
-// tiles and every initial value.
-void prepareRound(RoundState& state, const MatchState& match, const MatchOptions& options) {
-  int players = options.playerCount;
-  drawFirstBombTarget(state, players);
-  std::memset(state.teleporters, 0, sizeof state.teleporters);
-  state.teleporterCount = 0;
-  state.pairedCount = 0;
-  std::int32_t level = chooseRoundLevel(levelList(), match.playlist, match.roundIndex, match.randomLevels,
-                                        match.tieRound);
-  loadLevel(levelList(), level, state);
-  buildReachLists(state);
-  state.teleporterTick = 0;
-  StartTiles tiles{};
-  StartResult result = findStartTiles(state, players, tiles);
+// tiles and every initial value; the tiles are drawn.
+void prepareRound(Game& game) {
+  const MatchState& match = game.match;
+  RoundState& state = game.round;
+  const RoundLevel level =
+      matchRoundLevel(game.levels, match.playlist, match.roundIndex, match.randomLevels, match.tieRound);
+  const StartResult result = buildRound(level, roundSetupFromOptions(game.options, game.hidden, game.config), state);
   if (result != StartResult::ok) throw FatalExit{startFailureMessage(result), 0};
-  placeUfosAtStart(state, tiles, players);
-  drawArenaTiles(state, false);
-  setupRound(state, roundSetupFromOptions(options, hiddenOptions()));
+  drawArenaTiles(pictures().back, pictures().graphics.tiles, state, false);
 }
 
 // The objects over the arena, then the fade in from black
 // with the music rising.
-void showArena(RoundState& state, int players) {
-  drawUfos(state);
-  drawTeleporters(state);
-  if (state.statistics)
-    for (int p = 0; p < players; ++p) drawText(backBuffer(), 9 + 30 * p, 1, "H:", labelColours[p]);
-  drawClock(state);
-  showBackBuffer(backBuffer());
+void showArena(RoundState& state, RoundScreen& screen, int players) {
+  drawRoundUfos(pictures().back, pictures().graphics.ufos, state);
+  drawTeleporters(pictures().back, pictures().graphics.tiles, state);
+  if (state.setup.statistics)
+    for (int p = 0; p < players; ++p) drawText(pictures().back, 9 + 30 * p, 1, "H:", labelColours[p]);
+  drawClock(state, screen);
+  showBackBuffer(pictures().back);
   for (int s = 0; s <= 64; ++s) {
-    fadeToBlack(currentPalette(), s, 64);
-    setMusicVolume(musicVolume() * s / 64);
+    fadeToBlack(pictures().palette, s, 64);
+    setMusicFade(musicPlayer(), s, 64);
     waitRetrace();
   }
 }
 
-void playOneRound(MatchState& match, const MatchOptions& options) {
-  RoundState& state = matchRound();
-  prepareRound(state, match, options);
+void playOneRound(Game& game) {
+  MatchState& match = game.match;
+  const MatchOptions& options = game.options;
+  RoundState& state = game.round;
+  RoundScreen screen = programRoundScreen();
+  prepareRound(game);
   installKeyboard();
-  startRoundMusic();
+  startRoundMusic(game.music);
   keyTable().down[escapeKey].store(0);
-  showArena(state, options.playerCount);
-  runRound(state);
+  showArena(state, screen, options.playerCount);
+  runRound(state, screen);
   // Restores the keyboard and stops the round music on its way.
-  explodeArena(state);
+  explodeArena(state, screen);
 
   std::int32_t held[3] = {0, 0, 0};
   for (int p = 0; p < options.playerCount; ++p) held[p] = state.ufos[p].heldFrames;
@@ -102,17 +93,17 @@ void playOneRound(MatchState& match, const MatchOptions& options) {
 
 } // namespace
 
-void playMatch() {
-  MatchOptions& options = matchOptions();
-  static MatchState match;
+void playMatch(Game& game) {
+  const MatchOptions& options = game.options;
+  MatchState& match = game.match;
   match = MatchState{};
-  buildPlaylist(levelList(), match.playlist);
+  buildPlaylist(game.levels, match.playlist);
   match.randomLevels = match.playlist.count == 0;
   match.roundCount = match.randomLevels ? 1 : match.playlist.count;
   match.roundIndex = 0;
 
   while (match.roundIndex < match.roundCount) {
-    playOneRound(match, options);
+    playOneRound(game);
     match.roundIndex += 1;
   }
   if (match.aborted || match.tieRound) return;

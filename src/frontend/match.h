@@ -6,6 +6,8 @@
 #include "frontend/match_options.h"
 #include "levels/playlist.h"
 
+struct Game;
+
 struct MatchState {
   Playlist playlist;
   std::int32_t roundCount;
@@ -20,7 +22,7 @@ struct MatchState {
 // Runs a whole match with the program's options. Expects the screen faded to
 // black and the menu music stopped, and at least one listed level; returns with
 // the screen faded to white. Throws FatalExit when a level has no room.
-void playMatch();
+void playMatch(Game& game);
 
 // Scores the round that just ended into `match` and draws the scoring table
 // (with the tie rule applied after the last round) into the back buffer.

@@ -2,16 +2,6 @@
 
 #include <cstring>
 
-MatchOptions& matchOptions() {
-  static MatchOptions options{};
-  return options;
-}
-
-GameConfig& configRecord() {
-  static GameConfig record{};
-  return record;
-}
-
 void takeMatchOptions(const GameConfig& config, MatchOptions& options) {
   const std::uint8_t* bytes = config.bytes;
   options.playerCount = bytes[cfgPlayerCount] == 3 ? 3 : 2;

@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 
-#include "setup/game_config.h"
+#include "assets/game_config.h"
 
 // The longest name the menu lets a player type.
 constexpr int playerNameLength = 10;
@@ -17,13 +17,6 @@ struct MatchOptions {
   bool boxesOn;
   std::int32_t roundMinutes;
 };
-
-// The program's one set of options.
-MatchOptions& matchOptions();
-
-// The whole record as read at start-up; bytes the game does not change go
-// back exactly as they were.
-GameConfig& configRecord();
 
 // Takes the match options from the record. A player count other than 2 or 3
 // becomes 2, so every per-player loop and table stays within three players;

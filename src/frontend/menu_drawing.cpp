@@ -3,11 +3,12 @@
 #include <cstring>
 
 #include "assets/graphics.h"
+#include "presentation/frame_buffer.h"
 #include "frontend/menu_parts.h"
-#include "frontend/program_state.h"
 #include "levels/level_name.h"
 #include "levels/level_preview.h"
 #include "presentation/text.h"
+#include "presentation/pictures.h"
 
 namespace {
 
@@ -17,10 +18,10 @@ constexpr int lightColour = 11;
 constexpr int lightOutline = 1;
 constexpr int selectedColour = 9;
 
-void label(int x, int y, const char* text) { drawTextOutlined(backBuffer(), x, y, text, plainColour, plainOutline); }
+void label(int x, int y, const char* text) { drawTextOutlined(pictures().back, x, y, text, plainColour, plainOutline); }
 
 void option(int x, int y, const char* text, bool lit) {
-  drawTextOutlined(backBuffer(), x, y, text, lit ? lightColour : plainColour, lit ? lightOutline : plainOutline);
+  drawTextOutlined(pictures().back, x, y, text, lit ? lightColour : plainColour, lit ? lightOutline : plainOutline);
 }
 
 // What the font can show of a name's character: its glyph, else the plain
@@ -40,13 +41,13 @@ void drawLevelName(int row, const char* name, int colour) {
   for (; n < levelNameSize - 1 && name[n] != '\0'; ++n)
     shown[n] = shownCharacter(name[n]);
   shown[n] = '\0';
-  drawTextOutlined(backBuffer(), 251, 58 + 7 * row, shown, colour, plainOutline);
+  drawTextOutlined(pictures().back, 251, 58 + 7 * row, shown, colour, plainOutline);
 }
 
 // A 12x11 arrow image, every pixel drawn.
 void drawArrow(int x, int y, int image) {
-  FrameBuffer& fb = backBuffer();
-  const std::uint8_t* pixels = listArrows().pixels[image];
+  FrameBuffer& fb = pictures().back;
+  const std::uint8_t* pixels = pictures().graphics.arrows.pixels[image];
   for (int r = 0; r < 11; ++r)
     for (int c = 0; c < 12; ++c) fb.pixels[(y + r) * frameWidth + x + c] = pixels[r * 12 + c];
 }
@@ -54,7 +55,7 @@ void drawArrow(int x, int y, int image) {
 } // namespace
 
 void restorePatch(const MenuState& menu, int x, int y, int width, int height) {
-  FrameBuffer& fb = backBuffer();
+  FrameBuffer& fb = pictures().back;
   for (int r = y; r < y + height; ++r)
     std::memcpy(fb.pixels + r * frameWidth + x, menu.background.pixels + r * frameWidth + x, width);
 }
@@ -90,7 +91,7 @@ void drawBoxesButtons(bool on) {
 }
 
 void drawMenuCommands() {
-  FrameBuffer& fb = backBuffer();
+  FrameBuffer& fb = pictures().back;
   drawText(fb, 208, 86, "Random", plainColour);
   drawText(fb, 211, 96, "Clear", plainColour);
   drawText(fb, 131, 152, "Exit game", plainColour);
@@ -100,11 +101,10 @@ void drawMenuCommands() {
 void drawPlayerName(int player, const char* name) { label(69, 52 + 9 * player, name); }
 
 void drawRoundMinutes(std::int32_t minutes) {
-  drawNumberOutlined(backBuffer(), 68, 97, minutes, plainColour, plainOutline);
+  drawNumberOutlined(pictures().back, 68, 97, minutes, plainColour, plainOutline);
 }
 
-void drawListRows(const MenuState& menu) {
-  const LevelList& list = levelList();
+void drawListRows(const MenuState& menu, const LevelList& list) {
   for (int row = 0; row < visibleListRows; ++row) {
     std::int32_t i = menu.top + row;
     if (i < 0 || i >= list.count) continue;
@@ -113,16 +113,16 @@ void drawListRows(const MenuState& menu) {
   }
 }
 
-void drawListAndArrows(const MenuState& menu) {
-  drawListRows(menu);
+void drawListAndArrows(const MenuState& menu, const LevelList& list) {
+  drawListRows(menu, list);
   drawArrow(300, 56, menu.top < 1 ? 0 : 1);
-  drawArrow(300, 180, menu.top >= levelList().count - visibleListRows ? 2 : 3);
+  drawArrow(300, 180, menu.top >= list.count - visibleListRows ? 2 : 3);
 }
 
-void showLevelPreview(const MenuState& menu, std::int32_t index) {
-  static LevelPreview preview;
-  loadLevel(levelList(), index, preview);
-  FrameBuffer& fb = backBuffer();
+void showLevelPreview(const MenuState& menu, const LevelList& list, std::int32_t index) {
+  LevelPreview preview;
+  loadLevel(list, index, preview);
+  FrameBuffer& fb = pictures().back;
   for (int r = 0; r < mapRows; ++r)
     std::memcpy(fb.pixels + (56 + r) * frameWidth + 203, preview.miniature + r * mapColumns, mapColumns);
   restorePatch(menu, 203, 45, 109, 7);

@@ -3,10 +3,12 @@
 #include <cstdint>
 
 #include "assets/graphics.h"
+#include "presentation/frame_buffer.h"
 #include "frontend/match_options.h"
 #include "frontend/menu_parts.h"
 #include "platform/keyboard_port.h"
 #include "presentation/text.h"
+#include "presentation/pictures.h"
 
 namespace {
 
@@ -14,12 +16,9 @@ constexpr std::uint8_t enterCode = 13;
 constexpr std::uint8_t escCode = 27;
 constexpr std::uint8_t backspaceCode = 8;
 
-// The round length's text survives from one edit to the next.
-char minutesText[3];
-
 void present() {
   waitRetrace();
-  showBackBuffer(backBuffer());
+  showBackBuffer(pictures().back);
 }
 
 bool isNameCharacter(std::uint8_t c) {
@@ -53,10 +52,8 @@ std::int32_t leadingNumber(const char* text) {
 
 } // namespace
 
-void resetMenuMemory() { minutesText[0] = '\0'; }
-
-void editPlayerName(const MenuState& menu, int player) {
-  char* name = matchOptions().playerNames[player];
+void editPlayerName(const MenuState& menu, MatchOptions& options, int player) {
+  char* name = options.playerNames[player];
   namePatch(menu, player, name);
   int position = 0;
   for (;;) {
@@ -82,7 +79,8 @@ void editPlayerName(const MenuState& menu, int player) {
   drawPlayerName(player, name);
 }
 
-void editRoundMinutes(const MenuState& menu) {
+void editRoundMinutes(MenuState& menu, MatchOptions& options) {
+  char* minutesText = menu.minutesText;
   minutesPatch(menu);
   int position = 0;
   for (;;) {
@@ -93,18 +91,18 @@ void editRoundMinutes(const MenuState& menu) {
       if (position < 2) {
         minutesText[position] = static_cast<char>(key);
         minutesText[++position] = '\0';
-        drawTextOutlined(backBuffer(), 68, 97, minutesText, 1, 7);
+        drawTextOutlined(pictures().back, 68, 97, minutesText, 1, 7);
       }
     } else if (key == backspaceCode && position > 0) {
       minutesText[--position] = '\0';
       minutesPatch(menu);
-      drawTextOutlined(backBuffer(), 68, 97, minutesText, 1, 7);
+      drawTextOutlined(pictures().back, 68, 97, minutesText, 1, 7);
       present();
     }
   }
   present();
   std::int32_t minutes = leadingNumber(minutesText);
-  if (minutes != 0) matchOptions().roundMinutes = minutes;
+  if (minutes != 0) options.roundMinutes = minutes;
   minutesPatch(menu);
-  drawRoundMinutes(matchOptions().roundMinutes);
+  drawRoundMinutes(options.roundMinutes);
 }

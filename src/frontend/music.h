@@ -1,7 +1,7 @@
-// Menu and round music, chosen at random from the modules in "SOUNDS".
+// Which music plays: menu and round modules, chosen at random from those in
+// "SOUNDS" and played by the program's MusicPlayer.
 #pragma once
 #include <cstdint>
-#include "sound/sound_kit.h"
 
 constexpr int musicListSize = 100;
 
@@ -11,17 +11,8 @@ struct MusicList {
   int menuCount;
 };
 
-MusicList& musicList();
-// The player's music volume (0..64, "ZORBLATT.CFG") that the fades scale.
-int& musicVolume();
-
-void buildMusicList();
-void startMenuMusic();
-void stopMenuMusic();
-void startRoundMusic();
-void stopRoundMusic();
-// Sets the playing module's volume, if a module plays.
-void setMusicVolume(int volume);
-// The handle of the module now playing (0 when none), for the round's pause.
-soundkit::PlayHandle playingModule();
-soundkit::ModuleHandle loadedModule();
+void buildMusicList(MusicList& list);
+void startMenuMusic(const MusicList& list);
+void stopMenuMusic(const MusicList& list);
+void startRoundMusic(const MusicList& list);
+void stopRoundMusic(const MusicList& list);

@@ -8,9 +8,11 @@
 #include <string>
 
 #include "arena/pause.h"
-#include "arena/random.h"
+#include "base/random.h"
 #include "assets/data_error.h"
 #include "assets/graphics.h"
+#include "presentation/frame_buffer.h"
+#include "frontend/screens.h"
 #include "assets/sound_effects.h"
 #include "frontend/fatal_exit.h"
 #include "frontend/hidden_options.h"
@@ -18,7 +20,8 @@
 #include "frontend/match.h"
 #include "frontend/match_options.h"
 #include "frontend/music.h"
-#include "frontend/program_state.h"
+#include "sound/music_player.h"
+#include "frontend/game.h"
 #include "input/key_table.h"
 #include "input/mouse.h"
 #include "platform/clock.h"
@@ -28,6 +31,7 @@
 #include "platform/keyboard_port.h"
 #include "platform/quit.h"
 #include "presentation/text.h"
+#include "presentation/pictures.h"
 
 namespace {
 
@@ -40,21 +44,21 @@ struct Progress {
   bool configLoaded;
 };
 
-void present() { showBackBuffer(backBuffer()); }
+void present() { showBackBuffer(pictures().back); }
 
-void loadingText(int x, int y, const char* text, int colour) { drawText(backBuffer(), x, y, text, colour); }
+void loadingText(int x, int y, const char* text, int colour) { drawText(pictures().back, x, y, text, colour); }
 
 // Everything loaded behind the loading screen, up to the seed and the mouse.
 void loadEverything(Progress& progress) {
   platform::setGraphicsMode();
-  std::memset(backBuffer().pixels, 0, frameBytes);
+  std::memset(pictures().back.pixels, 0, frameBytes);
   loadFont("DATA\\FONT5.FNT");
   showLoadingScreen();
   loadingText(270, 13, "v2.1", brightColour);
   loadingText(1, 65, "Loading - Please wait...", loadingColour);
   loadingText(1, 77, "Loading graphics . . . . . . . . . . . . . . . . . . . . . . . .", loadingColour);
   present();
-  loadTileGraphics();
+  loadTileGraphics(pictures().graphics);
   loadingText(197, 77, "Done", loadingColour);
   loadingText(1, 83, "Loading sounds . . . . . . . . . . . . . . . . . . . . . . . . .", loadingColour);
   present();
@@ -69,9 +73,10 @@ void loadEverything(Progress& progress) {
 }
 
 // The record just read: the options and volumes in use (the keys stay in it).
-void takeConfiguration(const GameConfig& config) {
-  takeMatchOptions(config, matchOptions());
-  musicVolume() = clampedVolume(config.bytes[cfgMusicVolume]);
+void takeConfiguration(Game& game) {
+  const GameConfig& config = game.config;
+  takeMatchOptions(config, game.options);
+  musicPlayer().volume = clampedVolume(config.bytes[cfgMusicVolume]);
   setEffectVolume(clampedVolume(config.bytes[cfgSoundVolume]));
 }
 
@@ -82,32 +87,32 @@ void leaveLoadingScreen() {
   present();
   platform::readConsoleKey();
   for (int s = 0; s <= 32; ++s) {
-    fadeToWhite(loadingPalette(), s, 32);
+    fadeToWhite(pictures().graphics.loadingPalette, s, 32);
     waitRetrace();
   }
 }
 
-void programLoop() {
-  while (runMainMenu() == MenuResult::start) playMatch();
+void programLoop(Game& game) {
+  while (runMainMenu(game) == MenuResult::start) playMatch(game);
 }
 
 // A module left playing when the window was closed mid-menu or mid-round.
 // Only one module plays at a time; whichever list it came from, stopping it
 // through that list also forgets its handles.
-void stopAnyMusic() {
-  if (loadedModule() != 0) stopMenuMusic();
-  if (loadedModule() != 0) stopRoundMusic();
+void stopAnyMusic(const MusicList& music) {
+  if (musicPlayer().module != 0) stopMenuMusic(music);
+  if (musicPlayer().module != 0) stopRoundMusic(music);
 }
 
-int shutdown(const Progress& progress) {
+int shutdown(Game& game, const Progress& progress) {
   if (progress.soundStarted) freeSoundEffects();
   platform::setGraphicsMode();
-  std::memset(backBuffer().pixels, 0, frameBytes);
+  std::memset(pictures().back.pixels, 0, frameBytes);
   platform::setTextMode();
   if (progress.configLoaded) {
-    putMatchOptions(matchOptions(), configRecord());
+    putMatchOptions(game.options, game.config);
     // Reported, but the exit code stays that of a normal run.
-    if (!writeBackGameConfig(configRecord())) platform::reportSaveFailure("ZORBLATT.CFG", errno);
+    if (!writeBackGameConfig(game.config)) platform::reportSaveFailure("ZORBLATT.CFG", errno);
   }
   platform::printText(creditsText());
   return 0;
@@ -121,17 +126,7 @@ int fatalExit(const Progress& progress, const char* message, int code) {
   return code;
 }
 
-// A fresh start for the program-wide state, so that a second run in the same
-// process begins like the first.
-void resetProgram() {
-  matchOptions() = MatchOptions{};
-  configRecord() = GameConfig{};
-  hiddenOptions() = HiddenOptions{};
-  levelList().count = 0;
-  resetMenuMemory();
-}
-
-int runStages(Progress& progress, int argc, const char* const* argv) {
+int runStages(Game& game, Progress& progress, int argc, const char* const* argv) {
   if (resetMouse() == 0) {
     platform::setTextMode();
     platform::printText("\nERROR: Mouse-driver needed.\n");
@@ -139,31 +134,34 @@ int runStages(Progress& progress, int argc, const char* const* argv) {
   }
   loadEverything(progress);
   std::string problem;
-  if (!readGameConfigForGame(configRecord(), &problem)) {
+  if (!readGameConfigForGame(game.config, &problem)) {
     // Anything but a plain missing file gets its real cause on a second line.
     std::string message = "ZORBLATT.CFG not found - Run SETUP.EXE";
     if (!problem.empty()) message += "\nCannot read ZORBLATT.CFG: " + problem + "\n";
     return fatalExit(progress, message.c_str(), 1);
   }
   progress.configLoaded = true;
-  takeConfiguration(configRecord());
-  platform::setGamepadKeys(configRecord().bytes + cfgKeys); // pads play as these keys
-  buildLevelList(levelList());
-  buildMusicList();
-  hiddenOptions() = parseHiddenOptions(argc, argv);
-  pauseBuffer(); // the saved frame of a paused round, created here
+  takeConfiguration(game);
+  platform::setGamepadKeys(game.config.bytes + cfgKeys); // pads play as these keys
+  buildLevelList(game.levels);
+  buildMusicList(game.music);
+  game.hidden = parseHiddenOptions(argc, argv);
   leaveLoadingScreen();
-  programLoop();
-  return shutdown(progress);
+  programLoop(game);
+  return shutdown(game, progress);
 }
 
 } // namespace
 
-int runZorblatt(int argc, const char* const* argv) {
-  resetProgram();
+void resetGame(Game& game) { game = Game{}; }
+
+int runZorblatt(Game& game, int argc, const char* const* argv) {
+  // A second run in the same process begins like the first.
+  resetGame(game);
+  resetPictures();
   Progress progress{};
   try {
-    return runStages(progress, argc, argv);
+    return runStages(game, progress, argc, argv);
   } catch (const FatalExit& fatal) {
     // A level without room: the configuration is not written.
     return fatalExit(progress, fatal.message, fatal.exitCode);
@@ -173,7 +171,7 @@ int runZorblatt(int argc, const char* const* argv) {
   } catch (const platform::QuitRequest&) {
     // Closing the window is leaving the game.
     restoreKeyboard();
-    if (progress.soundStarted) stopAnyMusic();
-    return shutdown(progress);
+    if (progress.soundStarted) stopAnyMusic(game.music);
+    return shutdown(game, progress);
   }
 }

@@ -10,6 +10,7 @@
 #include "platform/keyboard_port.h"
 #include "presentation/frame_buffer.h"
 #include "presentation/text.h"
+#include "presentation/pictures.h"
 
 namespace {
 
@@ -40,8 +41,8 @@ void discardWaitingKeys() {
 
 void drawScoringTable(MatchState& match, const std::int32_t held[3], int playerCount,
                       const char names[3][playerNameBytes]) {
-  FrameBuffer& fb = backBuffer();
-  fb = tableScreens().scoringTable;
+  FrameBuffer& fb = pictures().back;
+  fb = pictures().graphics.tables.scoringTable;
   showBackBuffer(fb);
 
   scoreRound(held, playerCount, match.roundScore);
@@ -76,8 +77,8 @@ void drawScoringTable(MatchState& match, const std::int32_t held[3], int playerC
 }
 
 void runScoringTable(MatchState& match) {
-  const Palette& palette = tablePalette();
-  showBackBuffer(backBuffer());
+  const Palette& palette = pictures().graphics.tablePalette;
+  showBackBuffer(pictures().back);
   for (int s = 64; s >= 0; --s) {
     fadeToWhite(palette, s, 64);
     waitRetrace();

@@ -4,10 +4,12 @@
 #include <cstring>
 
 #include "assets/graphics.h"
+#include "presentation/frame_buffer.h"
 #include "frontend/match.h"
 #include "frontend/scoring.h"
 #include "platform/keyboard_port.h"
 #include "presentation/text.h"
+#include "presentation/pictures.h"
 
 namespace {
 
@@ -34,11 +36,10 @@ Palette standingsPalette(const Palette& endOfMatch, const int order[3]) {
 void showFinalStandings(const MatchState& match, int playerCount, const char names[3][playerNameBytes]) {
   int order[3];
   standingsOrder(match.totalScore, playerCount, order);
-  static Palette palette;
-  palette = standingsPalette(matchPalette(), order);
+  const Palette palette = standingsPalette(pictures().graphics.matchPalette, order);
 
-  FrameBuffer& fb = backBuffer();
-  fb = tableScreens().endOfMatch;
+  FrameBuffer& fb = pictures().back;
+  fb = pictures().graphics.tables.endOfMatch;
   if (playerCount != 3)
     for (int y = 67; y <= 112; ++y) std::memset(fb.pixels + y * frameWidth + 206, 0, 313 - 206 + 1);
 

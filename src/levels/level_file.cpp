@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "arena/random.h"
+#include "base/random.h"
 #include "platform/files.h"
 
 namespace {
@@ -81,34 +81,10 @@ bool readLevelFile(const LevelList& list, std::int32_t index, LevelData& level) 
   const std::size_t nameLength = strnlen(entry.fileName, levelFileNameSize);
   const std::string path = "LEVELS\\" + std::string(entry.fileName, nameLength);
   platform::FileError error;
-  std::FILE* file = platform::openFileForReading(path.c_str(), error);
-  if (file == nullptr) return false;
   std::vector<std::uint8_t> bytes;
-  std::uint8_t chunk[4096];
-  std::size_t got = 0;
-  while (bytes.size() < maxLevelFileBytes && (got = platform::readFromFile(file, chunk, sizeof chunk, error)) > 0) {
-    bytes.insert(bytes.end(), chunk, chunk + std::min(got, maxLevelFileBytes - bytes.size()));
-  }
-  std::fclose(file);
-  if (error.number != 0) return false;
+  // A longer file is cut: everything a level holds lies in its first bytes.
+  if (!platform::readWholeFile(path.c_str(), maxLevelFileBytes, platform::OverLimit::cut, bytes, error)) return false;
   return parseLevel(bytes.data(), bytes.size(), level);
-}
-
-void writeBorder(TileMap& map) {
-  constexpr int last = mapColumns - 1;
-  constexpr int bottom = mapRows - 1;
-  for (int c = 1; c < last; ++c) {
-    map.tiles[c] = 66;
-    map.tiles[bottom * mapColumns + c] = 64;
-  }
-  for (int r = 1; r < bottom; ++r) {
-    map.tiles[r * mapColumns] = 65;
-    map.tiles[r * mapColumns + last] = 67;
-  }
-  map.tiles[0] = 69;
-  map.tiles[last] = 70;
-  map.tiles[bottom * mapColumns] = 68;
-  map.tiles[bottom * mapColumns + last] = 71;
 }
 
 void applyLevel(const LevelData& level, RoundState& state) {

@@ -3,7 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "arena/round_state.h"
+#include "base/round_state.h"
+#include "base/tiles.h"
 #include "levels/level_list.h"
 
 constexpr int levelTileCount = mapRows * mapColumns;
@@ -33,9 +34,6 @@ bool readLevelFile(const LevelList& list, std::int32_t index, LevelData& level);
 // Copies the tiles, writes the border codes over the outer ring and fills the
 // teleporters with teleporterCount and pairedCount.
 void applyLevel(const LevelData& level, RoundState& state);
-
-// The border codes over row 0, row 24, column 0 and column 39.
-void writeBorder(TileMap& map);
 
 // Loads level `index` of the list for a round. On failure the round gets an
 // empty arena inside the border and false is returned.

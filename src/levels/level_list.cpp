@@ -8,14 +8,13 @@
 
 #include "levels/level_name.h"
 #include "platform/files.h"
+#include "platform/common/ascii.h"
 
 namespace {
 
 constexpr std::size_t extensionLength = 4; // ".LVL"
 constexpr std::size_t gridBytes = 1001;    // version byte and 1000 tile codes
 constexpr int firstListedVersion = 4;
-
-char foldLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
 // The level's name is its file name without the extension; levels sort by it,
 // and equal folded names fall back to the exact spelling so the order is total.
@@ -24,8 +23,8 @@ bool nameLess(const std::string& a, const std::string& b) {
   const std::size_t lengthB = b.size() - extensionLength;
   const std::size_t common = std::min(lengthA, lengthB);
   for (std::size_t i = 0; i < common; ++i) {
-    const char ca = foldLower(a[i]);
-    const char cb = foldLower(b[i]);
+    const char ca = lowerAscii(a[i]);
+    const char cb = lowerAscii(b[i]);
     if (ca != cb) return static_cast<unsigned char>(ca) < static_cast<unsigned char>(cb);
   }
   if (lengthA != lengthB) return lengthA < lengthB;

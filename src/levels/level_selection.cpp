@@ -1,5 +1,5 @@
 // The menu's choice of levels for the next match.
-#include "arena/random.h"
+#include "base/random.h"
 #include "levels/level_list.h"
 
 void toggleLevel(LevelList& list, std::int32_t index) {

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "arena/random.h"
+#include "base/random.h"
 
 void buildPlaylist(const LevelList& list, Playlist& playlist) {
   playlist.count = 0;

@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 
-#include "arena/round_state.h"
+#include "base/round_state.h"
 
 constexpr std::uint8_t reachOpen = 0;
 constexpr std::uint8_t reachObstacle = 1; // tile codes 1..71

@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 
-#include "arena/round_state.h"
+#include "base/round_state.h"
 
 struct StartTile {
   bool found;

@@ -2,6 +2,8 @@
 // current directory: backslash or slash separates, each component matches
 // without regard to case.
 #pragma once
+#include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -28,6 +30,18 @@ std::FILE* openFileForReading(const char* dosPath, FileError& error);
 
 // fread that notes a read error (not the end of the file) in `error`.
 std::size_t readFromFile(std::FILE* file, void* out, std::size_t size, FileError& error);
+
+// What reading a whole file does with one longer than the caller's limit.
+enum class OverLimit {
+  cut,    // keep its first `limit` bytes
+  refuse, // read nothing of it
+};
+// Reads the whole file into `bytes` (replaced), through openFileForReading and
+// readFromFile, up to `limit` bytes; each caller says at the call which policy
+// its format wants. False when it could not be opened or read (`error` says
+// why) or, with OverLimit::refuse, when it is longer (`error` left clear).
+bool readWholeFile(const char* dosPath, std::size_t limit, OverLimit over, std::vector<std::uint8_t>& bytes,
+                   FileError& error);
 
 // True when the file (or a directory on its way) does not exist.
 bool isMissing(const FileError& error);

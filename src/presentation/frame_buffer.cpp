@@ -1,7 +1,6 @@
 // Palette writes, the retrace wait and the per-frame presentation step.
 #include "presentation/frame_buffer.h"
 
-#include "arena/round_state.h"
 #include "platform/display.h"
 #include "presentation/wobble.h"
 
@@ -22,18 +21,18 @@ void setPalette(const Palette& palette) {
   }
 }
 
-void presentFrame(const FrameBuffer& back, RoundState& round, bool waitForRetrace, bool advanceWobble) {
+void presentFrame(const FrameBuffer& back, bool marker, bool wobbling, std::int32_t wobblePhase,
+                  bool waitForRetrace) {
   // The raster marker: background black while waiting, red while the next frame is built.
-  if (round.showRedThing) setPaletteEntry(0, 0, 0, 0);
+  if (marker) setPaletteEntry(0, 0, 0, 0);
   if (waitForRetrace) waitRetrace();
-  if (round.showRedThing) setPaletteEntry(0, 63, 0, 0);
+  if (marker) setPaletteEntry(0, 63, 0, 0);
 
-  if (round.wobbleTimer == 0) {
+  if (!wobbling) {
     std::memcpy(platform::screen(), back.pixels, frameBytes);
     return;
   }
-  wobbleCopy(back.pixels, platform::screen(), round.wobblePhase);
-  if (advanceWobble) ++round.wobblePhase;
+  wobbleCopy(back.pixels, platform::screen(), wobblePhase);
 }
 
 void showBackBuffer(const FrameBuffer& back) { std::memcpy(platform::screen(), back.pixels, frameBytes); }

@@ -1,32 +1,18 @@
-// The off-screen picture, the palette, and the per-frame presentation step.
+// Showing a FrameBuffer: palette writes, the retrace wait, the per-frame step, fades.
 #pragma once
 #include <cstdint>
 
-struct RoundState;
-
-constexpr int frameWidth = 320;
-constexpr int frameHeight = 200;
-constexpr int frameBytes = frameWidth * frameHeight;
-
-// 320x200 palette indices, row-major: pixel (x, y) is byte y*320 + x.
-struct FrameBuffer {
-  std::uint8_t pixels[frameBytes];
-};
-
-// 256 entries of red, green, blue. The palette file keeps 8-bit components
-// (divided by 4 on their way to the DAC); the archive palette is 6-bit.
-struct Palette {
-  std::uint8_t rgb[768];
-  bool eightBit;
-};
+#include "base/frame_buffer.h"
 
 void waitRetrace();
 void setPaletteEntry(int index, int red, int green, int blue);
 void setPalette(const Palette& palette);
 
-// The per-frame step: raster marker, retrace wait, then a plain or wobbling copy
-// of the back buffer to the Screen (wobble and marker state come from the round).
-void presentFrame(const FrameBuffer& back, RoundState& round, bool waitForRetrace, bool advanceWobble);
+// The per-frame step: raster marker (entry 0 black during the wait, red after),
+// retrace wait, then a plain copy of the back buffer to the Screen, or while
+// wobbling the copy shifted by the rows of wobblePhase.
+void presentFrame(const FrameBuffer& back, bool marker, bool wobbling, std::int32_t wobblePhase,
+                  bool waitForRetrace);
 // A plain copy of the whole back buffer to the Screen, with no wait.
 void showBackBuffer(const FrameBuffer& back);
 

@@ -1,10 +1,7 @@
 #include <cstdint>
 
-#include "arena/bomb.h"
-#include "arena/boxes.h"
-#include "arena/random.h"
-#include "arena/shots.h"
-#include "arena/tiles.h"
+#include "base/random.h"
+#include "base/tiles.h"
 #include "assets/graphics.h"
 #include "presentation/arena_drawing.h"
 
@@ -48,7 +45,7 @@ void drawSpritePixel(FrameBuffer& fb, const SpriteDraw& s, int l, bool turned, b
   putArenaPixel(fb, static_cast<int>(x), static_cast<int>(y), c, turned);
 }
 
-void drawAimDot(FrameBuffer& fb, const RoundState& state, int p, bool turned) {
+void drawAimDot(FrameBuffer& fb, const RoundState& state, const UfoLook& look, int p, bool turned) {
   const UfoState& u = state.ufos[p];
   bool show = true;
   if (u.stealthTimer != 0) {
@@ -56,17 +53,14 @@ void drawAimDot(FrameBuffer& fb, const RoundState& state, int p, bool turned) {
     if (turned && u.rotatePicker) show = false;
   }
   if (!show) return;
-  const AimPoint a = aimPoint(state, p);
-  putArenaPixel(fb, a.x, a.y, 15, turned);
+  putArenaPixel(fb, look.aimX, look.aimY, 15, turned);
 }
 
 } // namespace
 
-void repairAroundUfos(const RoundState& state) {
-  FrameBuffer& fb = backBuffer();
-  const TileSet& tiles = tileSet();
+void repairAroundUfos(FrameBuffer& fb, const TileSet& tiles, const RoundState& state) {
   const bool turned = isTurned(state);
-  for (int p = 0; p < state.numPlayers; ++p) {
+  for (int p = 0; p < state.setup.numPlayers; ++p) {
     const int col0 = blockStart(tileOf(state.ufos[p].prevX), mapColumns - 1);
     const int row0 = blockStart(tileOf(state.ufos[p].prevY), mapRows - 1);
     for (int row = row0; row < row0 + 5; ++row) {
@@ -75,14 +69,13 @@ void repairAroundUfos(const RoundState& state) {
   }
 }
 
-void drawUfos(const RoundState& state) {
-  FrameBuffer& fb = backBuffer();
+void drawUfos(FrameBuffer& fb, const UfoSprites& ufoSprites, const RoundState& state, const UfoLook looks[maxPlayers]) {
   const bool turned = isTurned(state);
-  const int n = state.numPlayers;
+  const int n = state.setup.numPlayers;
   SpriteDraw sprites[maxPlayers];
   for (int p = 0; p < n; ++p) {
     const UfoState& u = state.ufos[p];
-    sprites[p].pixels = ufoSprites().pixels[p + 3 * bombSprite(state, p + 1)];
+    sprites[p].pixels = ufoSprites.pixels[p + 3 * looks[p].sprite];
     sprites[p].left = truncToInt(u.x - 8.0f);
     sprites[p].top = truncToInt(u.y - 4.0f);
     sprites[p].chance = stealthChance(u);
@@ -106,6 +99,6 @@ void drawUfos(const RoundState& state) {
       for (int l = 0; l < 128; ++l) drawSpritePixel(fb, upright, l, true, true);
     }
   }
-  if (!state.weapons) return;
-  for (int p = 0; p < n; ++p) drawAimDot(fb, state, p, turned);
+  if (!state.setup.weapons) return;
+  for (int p = 0; p < n; ++p) drawAimDot(fb, state, looks[p], p, turned);
 }

@@ -6,6 +6,7 @@
 
 #include "presentation/frame_buffer.h"
 #include "presentation/text_glyphs.h"
+#include "presentation/pictures.h"
 
 namespace {
 
@@ -38,7 +39,7 @@ int advanceOf(const Glyph& g) { return g.width + 1; }
 } // namespace
 
 int drawText(FrameBuffer& fb, int x, int y, const char* text, int colour) {
-  const Font& font = currentFont();
+  const Font& font = pictures().font;
   int a = 0;
   int count = 0;
   for (const char* p = text; *p; ++p, ++count) {
@@ -64,7 +65,7 @@ int drawNumber2(FrameBuffer& fb, int x, int y, std::int32_t value, int colour) {
 }
 
 int drawTextOutlined(FrameBuffer& fb, int x, int y, const char* text, int colour, int outlineColour) {
-  const Font& font = currentFont();
+  const Font& font = pictures().font;
   static const int around[4][2] = {{-1, 0}, {0, -1}, {1, 0}, {0, 1}};
   int a = 0;
   int count = 0;
@@ -115,7 +116,7 @@ void forEachSetPixel(const Font& font, const char* text, Visit visit) {
 } // namespace
 
 void drawTextEmbossed(FrameBuffer& fb, int x, int y, const char* text, int colour, int step) {
-  const Font& font = currentFont();
+  const Font& font = pictures().font;
   static EmbossCanvas canvas;
   std::memset(&canvas, 0, sizeof canvas);
   forEachSetPixel(font, text, [&](int r, int p) {
@@ -144,7 +145,7 @@ void drawNumberEmbossed(FrameBuffer& fb, int x, int y, std::int32_t value, int c
 }
 
 int textWidth(const char* text) {
-  const Font& font = currentFont();
+  const Font& font = pictures().font;
   int width = 0;
   for (const char* p = text; *p; ++p) width += advanceOf(glyphOf(font, std::uint8_t(*p)));
   return width;
@@ -152,4 +153,4 @@ int textWidth(const char* text) {
 
 int numberWidth(std::int32_t value) { return textWidth(decimal(value).text); }
 
-bool fontHasGlyph(std::uint8_t code) { return glyphOf(currentFont(), code).width > 0; }
+bool fontHasGlyph(std::uint8_t code) { return glyphOf(pictures().font, code).width > 0; }

@@ -1,4 +1,5 @@
 #include "presentation/text_glyphs.h"
+#include "presentation/pictures.h"
 
 #include <cstdio>
 #include <cstring>
@@ -7,10 +8,6 @@
 #include "platform/files.h"
 #include "presentation/text.h"
 
-Font& currentFont() {
-  static Font font{};
-  return font;
-}
 
 static unsigned bigEndian16(const std::uint8_t* p) { return (unsigned(p[0]) << 8) | p[1]; }
 
@@ -52,16 +49,16 @@ int loadFont(const char* path) {
   platform::FileError error;
   std::FILE* file = platform::openFileForReading(path, error);
   if (!file) {
-    clearFont(currentFont());
+    clearFont(pictures().font);
     failDataFile(path, platform::describeFileError(error));
   }
   static std::uint8_t buffer[maxFontBytes];
   const std::size_t got = platform::readFromFile(file, buffer, sizeof buffer, error);
   std::fclose(file);
   if (error.number != 0) {
-    clearFont(currentFont());
+    clearFont(pictures().font);
     failDataFile(path, platform::describeFileError(error));
   }
-  if (const char* what = parseFont(buffer, got, currentFont())) failDataFile(path, what);
+  if (const char* what = parseFont(buffer, got, pictures().font)) failDataFile(path, what);
   return int(got);
 }

@@ -1,6 +1,5 @@
 #include <cstring>
 
-#include "arena/boxes.h"
 #include "assets/graphics.h"
 #include "presentation/arena_drawing.h"
 
@@ -28,9 +27,7 @@ void drawTile(FrameBuffer& fb, const TileSet& tiles, int col, int row, std::uint
   for (int r = 0; r < 8; ++r) copyTileRow(fb, src + r * 8, 8 * col, 8 * row + r, turned);
 }
 
-void drawArenaTiles(const RoundState& state, bool turned) {
-  FrameBuffer& fb = backBuffer();
-  const TileSet& tiles = tileSet();
+void drawArenaTiles(FrameBuffer& fb, const TileSet& tiles, const RoundState& state, bool turned) {
   for (int row = 0; row < mapRows; ++row) {
     for (int col = 0; col < mapColumns; ++col) drawTile(fb, tiles, col, row, state.map.tiles[row * mapColumns + col], turned);
   }
@@ -51,10 +48,10 @@ void drawTileSprite(FrameBuffer& fb, const TileSet& tiles, int x, int y, std::ui
   }
 }
 
-void restoreArenaPixel(const RoundState& state, int x, int y, bool turned) {
+void restoreArenaPixel(FrameBuffer& fb, const TileSet& tiles, const RoundState& state, int x, int y, bool turned) {
   if (x < 0 || x >= frameWidth || y < 0 || y >= frameHeight) return;
   const std::uint8_t code = state.map.tiles[(y / 8) * mapColumns + x / 8];
-  putArenaPixel(backBuffer(), x, y, tileSet().pixels[code * 64 + (y % 8) * 8 + x % 8], turned);
+  putArenaPixel(fb, x, y, tiles.pixels[code * 64 + (y % 8) * 8 + x % 8], turned);
 }
 
 namespace {
@@ -66,33 +63,30 @@ int usedTeleporters(const RoundState& state) {
 
 } // namespace
 
-void redrawTeleporterTiles(const RoundState& state) {
-  FrameBuffer& fb = backBuffer();
+void redrawTeleporterTiles(FrameBuffer& fb, const TileSet& tiles, const RoundState& state) {
   const bool turned = isTurned(state);
   for (int i = 0; i < usedTeleporters(state); ++i) {
     const Teleporter& t = state.teleporters[i];
     if (t.col < 0 || t.col >= mapColumns || t.row < 0 || t.row >= mapRows) continue;
-    drawTile(fb, tileSet(), t.col, t.row, state.map.tiles[t.row * mapColumns + t.col], turned);
+    drawTile(fb, tiles, t.col, t.row, state.map.tiles[t.row * mapColumns + t.col], turned);
   }
 }
 
-void drawTeleporters(const RoundState& state) {
-  FrameBuffer& fb = backBuffer();
+void drawTeleporters(FrameBuffer& fb, const TileSet& tiles, const RoundState& state) {
   const bool turned = isTurned(state);
   for (int i = 0; i < usedTeleporters(state); ++i) {
     const Teleporter& t = state.teleporters[i];
     if (t.col < 0 || t.col >= mapColumns || t.row < 0 || t.row >= mapRows) continue;
-    drawTileSprite(fb, tileSet(), 8 * t.col, 8 * t.row, static_cast<std::uint8_t>(95 + t.kind), turned);
+    drawTileSprite(fb, tiles, 8 * t.col, 8 * t.row, static_cast<std::uint8_t>(95 + t.kind), turned);
   }
 }
 
-void drawBoxes(const RoundState& state) {
-  FrameBuffer& fb = backBuffer();
+void drawBoxes(FrameBuffer& fb, const TileSet& tiles, const RoundState& state) {
   const bool turned = isTurned(state);
   const int n = state.boxCount > boxSlots ? boxSlots : state.boxCount;
   for (int i = 0; i < n; ++i) {
     const Box& b = state.boxes[i];
     if (b.kind == 0) continue;
-    drawTileSprite(fb, tileSet(), 8 * b.col, 8 * b.row, b.kind == 1 ? 80 : 81, turned);
+    drawTileSprite(fb, tiles, 8 * b.col, 8 * b.row, b.kind == 1 ? 80 : 81, turned);
   }
 }

@@ -1,11 +1,16 @@
 #include <cstring>
+#include <memory>
 
 #include "platform/display.h"
 #include "platform/quit.h"
 #include "setup/setup_state.h"
 
 int runSetup() {
-  static SetupState state;
+  auto state = std::make_unique<SetupState>();
+  return runSetup(*state);
+}
+
+int runSetup(SetupState& state) {
   std::memset(&state, 0, sizeof state);
   platform::setTextMode();
   loadSetupConfig(state);

@@ -2,8 +2,8 @@
 #pragma once
 #include <cstdint>
 
-#include "setup/game_config.h"
-#include "setup/text_screen.h"
+#include "assets/game_config.h"
+#include "base/text_screen.h"
 
 struct SetupState {
   GameConfig record;                        // the file as loaded (at most 84 bytes)
@@ -39,3 +39,5 @@ void runKeyEditor(SetupState& state);
 
 // The whole program; returns its exit status.
 int runSetup();
+// The same on a given record (cleared first), which a caller may look at afterwards.
+int runSetup(SetupState& state);

@@ -6,7 +6,7 @@
 
 #include "platform/display.h"
 #include "platform/keyboard_port.h"
-#include "setup/text_screen.h"
+#include "base/text_screen.h"
 
 namespace soundkit {
 

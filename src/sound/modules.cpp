@@ -12,7 +12,7 @@ namespace soundkit {
 
 namespace {
 
-constexpr long maxModuleBytes = 64L * 1024 * 1024;
+constexpr std::size_t maxModuleBytes = 64u * 1024 * 1024;
 
 // libopenmpt's warnings about odd files go nowhere: the programs show no kit text.
 std::ostream& quietLog() {
@@ -24,25 +24,13 @@ std::ostream& quietLog() {
 // there but cannot be read is named on standard error.
 bool readModuleFile(const char* path, std::vector<std::uint8_t>& bytes) {
   platform::FileError error;
-  std::FILE* file = platform::openFileForReading(path, error);
-  bool tooLarge = false;
-  if (file != nullptr) {
-    std::uint8_t block[16384];
-    std::size_t got = 0;
-    while ((got = platform::readFromFile(file, block, sizeof block, error)) > 0) {
-      if (static_cast<long>(bytes.size() + got) > maxModuleBytes) {
-        tooLarge = true;
-        break;
-      }
-      bytes.insert(bytes.end(), block, block + got);
-    }
-    std::fclose(file);
-  }
+  // A longer module is refused whole: a cut one would play wrong.
+  const bool read = platform::readWholeFile(path, maxModuleBytes, platform::OverLimit::refuse, bytes, error);
   if (error.number != 0 || error.type != 0) {
     if (!platform::isMissing(error)) platform::warnAboutFile(path, error, "the music stays silent");
     return false;
   }
-  return !tooLarge && !bytes.empty();
+  return read && !bytes.empty();
 }
 
 int findModule(Mixer& m, ModuleHandle handle) {

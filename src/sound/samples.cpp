@@ -11,23 +11,14 @@ namespace {
 
 // Samples beyond this are not game effects; the cap keeps a stray file from
 // taking all memory.
-constexpr long maxSampleBytes = 16L * 1024 * 1024;
+constexpr std::size_t maxSampleBytes = 16u * 1024 * 1024;
 
 // A missing file is a silent effect without a word; one that is there but
 // cannot be read is named on standard error.
 bool readWholeFile(const char* path, std::vector<std::uint8_t>& bytes) {
   platform::FileError error;
-  std::FILE* file = platform::openFileForReading(path, error);
-  bytes.clear();
-  if (file != nullptr) {
-    std::uint8_t block[4096];
-    std::size_t got = 0;
-    while ((got = platform::readFromFile(file, block, sizeof block, error)) > 0) {
-      if (static_cast<long>(bytes.size() + got) > maxSampleBytes) break;
-      bytes.insert(bytes.end(), block, block + got);
-    }
-    std::fclose(file);
-  }
+  // A longer file is cut: the effect plays its first 16 MB.
+  platform::readWholeFile(path, maxSampleBytes, platform::OverLimit::cut, bytes, error);
   if (error.number == 0 && error.type == 0) return true;
   if (!platform::isMissing(error)) platform::warnAboutFile(path, error, "the sound stays silent");
   return false;

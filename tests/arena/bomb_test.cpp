@@ -3,7 +3,7 @@
 #include "arena/bomb.h"
 #include "arena/collisions.h"
 #include "arena/explosion.h"
-#include "arena/random.h"
+#include "base/random.h"
 #include "arena/setup_round.h"
 #include "round_fixture.h"
 

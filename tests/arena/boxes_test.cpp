@@ -3,10 +3,11 @@
 #include <cmath>
 
 #include "arena/boxes.h"
-#include "arena/random.h"
+#include "base/random.h"
 #include "arena/round_loop.h"
 #include "platform/headless/headless.h"
 #include "round_fixture.h"
+#include "arena/round_screen.h"
 
 using namespace fixture;
 
@@ -29,7 +30,7 @@ TEST_F(BoxTest, FirstBoxAtFrame700AndThenAfterTheGrowingCountdown) {
     // UFOs stay still far from the boxes' reach only by chance, so watch boxCount grow.
     for (int f = 0; f < 5000 && placedAt.size() < 3; ++f) {
       // Keep the UFOs out of the arena's inner tiles: on the border corner they pick up nothing.
-      runFrame(*s);
+      runFrame(*s, fixture::roundScreen());
       if (s->boxCount > count) placedAt.push_back(s->frame - 1);
       count = s->boxCount;
     }
@@ -52,7 +53,7 @@ TEST_F(BoxTest, BoxesOffPlacesNoneEvenWithLotsOfBoxes) {
   setup.lotsOfBoxes = true;
   setup.hurry = true;
   auto s = makeRound(setup);
-  for (int f = 0; f < 800; ++f) runFrame(*s);
+  for (int f = 0; f < 800; ++f) runFrame(*s, fixture::roundScreen());
   EXPECT_EQ(s->boxCount, 0);
 }
 
@@ -66,7 +67,7 @@ TEST_F(BoxTest, FullArenaRefillsInTheFrameABoxIsTaken) {
   EXPECT_EQ(s->boxCount, maxBoxes);
   EXPECT_EQ(s->boxCountdown, 0);
   placeUfo(*s, 0, 84.0f, 84.0f);
-  pickUpBoxes(*s);
+  pickUpBoxes(*s, fixture::roundScreen());
   EXPECT_EQ(s->boxCount, maxBoxes - 1);
   spawnBox(*s);
   EXPECT_EQ(s->boxCount, maxBoxes);
@@ -100,7 +101,7 @@ TEST_F(BoxTest, AKindTwoBoxMovedIntoTheSlotIsTakenInTheSamePass) {
   s->boxes[1] = Box{1, 20, 20};
   s->boxes[2] = Box{2, 10, 10}; // same tile, moves into slot 0
   placeUfo(*s, 0, 84.0f, 84.0f);
-  pickUpBoxes(*s);
+  pickUpBoxes(*s, fixture::roundScreen());
   EXPECT_EQ(s->boxCount, 1);
   EXPECT_EQ(s->boxes[0].col, 20);
 }
@@ -134,7 +135,7 @@ TEST_F(BoxTest, EachEffectWithItsDurationAndSound) {
     const std::uint32_t seed = seedForRoll(c.roll);
     setRandomSeed(seed);
     const int mark = effectStartCount();
-    applyBoxEffect(*s, 0, c.kind);
+    applyBoxEffect(*s, fixture::roundScreen(), 0, c.kind);
     ASSERT_GE(effectsSince(mark).size(), 1u);
     EXPECT_EQ(effectsSince(mark)[0], c.sound);
     const UfoState& u = s->ufos[0];
@@ -176,7 +177,7 @@ TEST_F(BoxTest, BlastOnAnotherPlayerWithTwoPlayersHitsTheOtherWithoutAChoice) {
   auto s = makeRound(2);
   const std::uint32_t seed = seedForRoll(50);
   setRandomSeed(seed);
-  applyBoxEffect(*s, 1, 1);
+  applyBoxEffect(*s, fixture::roundScreen(), 1, 1);
   setRandomSeed(seed);
   nextRandom();
   EXPECT_EQ(s->ufos[0].dx, static_cast<float>((75 - nextRandom() % 151) / 10));
@@ -188,13 +189,13 @@ TEST_F(BoxTest, WobbleIsNotRestartedAndOtherTimersAre) {
   s->wobblePhase = 600;
   setRandomSeed(seedForRoll(90));
   const int mark = effectStartCount();
-  applyBoxEffect(*s, 0, 2);
+  applyBoxEffect(*s, fixture::roundScreen(), 0, 2);
   EXPECT_EQ(s->wobbleTimer, 100);
   EXPECT_EQ(s->wobblePhase, 600);
   EXPECT_TRUE(effectsSince(mark).empty());
   s->ufos[0].stealthTimer = 3;
   setRandomSeed(seedForRoll(80));
-  applyBoxEffect(*s, 0, 1);
+  applyBoxEffect(*s, fixture::roundScreen(), 0, 1);
   EXPECT_EQ(s->ufos[0].stealthTimer, 490);
 }
 
@@ -202,17 +203,17 @@ TEST_F(BoxTest, TurnedScreenHandsOverFromPickerToPicker) {
   auto s = makeRound(3);
   const std::uint32_t turnSeed = seedForRoll(65);
   setRandomSeed(turnSeed);
-  applyBoxEffect(*s, 0, 2);
+  applyBoxEffect(*s, fixture::roundScreen(), 0, 2);
   // The same picker again: keys exchanged back and exchanged again.
   s->rotateTimer = 300;
   setRandomSeed(turnSeed);
-  applyBoxEffect(*s, 0, 2);
+  applyBoxEffect(*s, fixture::roundScreen(), 0, 2);
   EXPECT_EQ(s->rotateTimer, 700);
   EXPECT_EQ(s->ufos[0].keys[0], playerKeys[0][1]);
   EXPECT_EQ(s->ufos[0].keys[1], playerKeys[0][0]);
   // Another picker takes the turn: player 1 gets its keys back.
   setRandomSeed(turnSeed);
-  applyBoxEffect(*s, 2, 2);
+  applyBoxEffect(*s, fixture::roundScreen(), 2, 2);
   EXPECT_FALSE(s->ufos[0].rotatePicker);
   EXPECT_TRUE(s->ufos[2].rotatePicker);
   for (int k = 0; k < 5; ++k) EXPECT_EQ(s->ufos[0].keys[k], playerKeys[0][k]);
@@ -220,7 +221,7 @@ TEST_F(BoxTest, TurnedScreenHandsOverFromPickerToPicker) {
   EXPECT_EQ(s->ufos[2].keys[4], playerKeys[2][4]);
   // The end gives everyone their own keys.
   const int mark = effectStartCount();
-  endTurnedScreen(*s);
+  endTurnedScreen(*s, fixture::roundScreen());
   EXPECT_EQ(effectsSince(mark)[0], SoundEffect::rotate2);
   for (int p = 0; p < 3; ++p) {
     EXPECT_FALSE(s->ufos[p].rotatePicker);
@@ -234,13 +235,13 @@ TEST_F(BoxTest, TurnedScreenEndsInTheFrameItsTimerIsOne) {
   setup.boxesOn = false;
   auto s = makeRound(setup);
   setRandomSeed(seedForRoll(70));
-  applyBoxEffect(*s, 1, 2);
+  applyBoxEffect(*s, fixture::roundScreen(), 1, 2);
   s->rotateTimer = 2;
-  runFrame(*s);
+  runFrame(*s, fixture::roundScreen());
   EXPECT_EQ(s->rotateTimer, 1);
   EXPECT_TRUE(s->ufos[1].rotatePicker);
   const int mark = effectStartCount();
-  runFrame(*s);
+  runFrame(*s, fixture::roundScreen());
   EXPECT_EQ(s->rotateTimer, 0);
   EXPECT_EQ(countEffect(mark, SoundEffect::rotate2), 1);
   EXPECT_EQ(s->ufos[1].keys[0], playerKeys[1][0]);

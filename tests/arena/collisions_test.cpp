@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "arena/collisions.h"
-#include "arena/random.h"
+#include "base/random.h"
 #include "round_fixture.h"
 
 using namespace fixture;

@@ -4,11 +4,14 @@
 #include <cstring>
 
 #include "arena/explosion.h"
-#include "arena/random.h"
+#include "base/random.h"
 #include "assets/graphics.h"
+#include "presentation/frame_buffer.h"
 #include "platform/display.h"
 #include "platform/headless/headless.h"
 #include "round_fixture.h"
+#include "presentation/pictures.h"
+#include "arena/round_screen.h"
 
 using namespace fixture;
 
@@ -17,7 +20,7 @@ protected:
   void SetUp() override {
     resetMachine(31);
     s = makeRound(2);
-    Palette& pal = currentPalette();
+    Palette& pal = pictures().palette;
     for (int i = 0; i < 768; ++i) pal.rgb[i] = static_cast<std::uint8_t>(i % 64);
     pal.eightBit = false;
   }
@@ -97,7 +100,7 @@ TEST_F(ExplosionTest, ExplosionFadesToWhiteIn65FramesAroundTheBombsReceiver) {
   s->bombState = 5; // on its way to player 2: player 2 explodes
   const std::uint64_t before = headless::retraceCount();
   const int mark = effectStartCount();
-  explodeArena(*s);
+  explodeArena(*s, fixture::roundScreen());
   EXPECT_EQ(headless::retraceCount() - before, 65u);
   EXPECT_EQ(effectsSince(mark)[0], SoundEffect::bigexp);
   const std::uint8_t* dac = platform::dac();
@@ -105,13 +108,13 @@ TEST_F(ExplosionTest, ExplosionFadesToWhiteIn65FramesAroundTheBombsReceiver) {
 }
 
 TEST_F(ExplosionTest, WhiteFlashRedrawsTheMapTurnedAndRestoresThePalette) {
-  std::memset(backBuffer().pixels, 0, frameBytes);
+  std::memset(pictures().back.pixels, 0, frameBytes);
   const std::uint64_t before = headless::retraceCount();
-  whiteFlash(*s, true);
+  whiteFlash(*s, fixture::roundScreen(), true);
   EXPECT_EQ(headless::retraceCount() - before, 34u);
   const std::uint8_t* dac = platform::dac();
-  for (int i = 0; i < 768; ++i) ASSERT_EQ(dac[i], currentPalette().rgb[i]) << i;
+  for (int i = 0; i < 768; ++i) ASSERT_EQ(dac[i], pictures().palette.rgb[i]) << i;
   // The top-left pixel of tile 69 (the corner) lands at the last byte.
-  EXPECT_EQ(backBuffer().pixels[frameBytes - 1], tileSet().pixels[69 * 64]);
-  EXPECT_EQ(backBuffer().pixels[0], tileSet().pixels[71 * 64 + 63]);
+  EXPECT_EQ(pictures().back.pixels[frameBytes - 1], pictures().graphics.tiles.pixels[69 * 64]);
+  EXPECT_EQ(pictures().back.pixels[0], pictures().graphics.tiles.pixels[71 * 64 + 63]);
 }

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "arena/flight.h"
-#include "arena/tiles.h"
+#include "base/tiles.h"
 #include "round_fixture.h"
 
 using namespace fixture;

@@ -1,11 +1,15 @@
 #include "round_fixture.h"
 
+#include "base/tiles.h"
+
 #include <cstring>
 
-#include "arena/random.h"
+#include "base/random.h"
 #include "assets/graphics.h"
+#include "presentation/frame_buffer.h"
 #include "input/key_table.h"
 #include "platform/headless/headless.h"
+#include "presentation/pictures.h"
 
 namespace fixture {
 
@@ -13,25 +17,10 @@ namespace {
 
 bool spriteTile(int t) { return t == 80 || t == 81 || (t >= 96 && t <= 103); }
 
-void writeRing(TileMap& map) {
-  for (int c = 0; c < mapColumns; ++c) {
-    map.tiles[c] = 66;
-    map.tiles[(mapRows - 1) * mapColumns + c] = 64;
-  }
-  for (int r = 0; r < mapRows; ++r) {
-    map.tiles[r * mapColumns] = 65;
-    map.tiles[r * mapColumns + mapColumns - 1] = 67;
-  }
-  map.tiles[0] = 69;
-  map.tiles[mapColumns - 1] = 70;
-  map.tiles[(mapRows - 1) * mapColumns] = 68;
-  map.tiles[mapRows * mapColumns - 1] = 71;
-}
-
 } // namespace
 
 void fillGraphics() {
-  TileSet& tiles = tileSet();
+  TileSet& tiles = pictures().graphics.tiles;
   for (int t = 0; t < tileCount; ++t) {
     for (int k = 0; k < 64; ++k) {
       const int r = k / 8, c = k % 8;
@@ -40,7 +29,7 @@ void fillGraphics() {
       tiles.pixels[t * 64 + k] = v;
     }
   }
-  UfoSprites& sprites = ufoSprites();
+  UfoSprites& sprites = pictures().graphics.ufos;
   for (int i = 0; i < ufoSpriteCount; ++i) {
     for (int l = 0; l < 128; ++l) {
       const int m = l / 16;
@@ -54,7 +43,12 @@ void resetMachine(std::uint32_t seed) {
   setRandomSeed(seed);
   clearKeyTable();
   fillGraphics();
-  std::memset(backBuffer().pixels, 0, frameBytes);
+  std::memset(pictures().back.pixels, 0, frameBytes);
+}
+
+RoundScreen& roundScreen() {
+  static RoundScreen screen = programRoundScreen();
+  return screen;
 }
 
 RoundSetup defaultSetup(int players) {
@@ -72,7 +66,7 @@ RoundSetup defaultSetup(int players) {
 std::unique_ptr<RoundState> makeRound(const RoundSetup& setup) {
   auto state = std::make_unique<RoundState>();
   std::memset(state.get(), 0, sizeof(RoundState));
-  writeRing(state->map);
+  writeBorder(state->map);
   for (int r = 1; r < mapRows - 1; ++r) {
     for (int c = 1; c < mapColumns - 1; ++c) {
       const TileSpot spot{static_cast<std::uint8_t>(c), static_cast<std::uint8_t>(r)};

@@ -4,7 +4,8 @@
 #include <memory>
 #include <vector>
 
-#include "arena/round_state.h"
+#include "arena/round_screen.h"
+#include "base/round_state.h"
 #include "arena/setup_round.h"
 #include "assets/sound_effects.h"
 
@@ -24,6 +25,9 @@ enum Key { left = 0, right = 1, up = 2, down = 3, fireKey = 4 };
 // colour 200 + i on its body rows 2..5 and 0 elsewhere.
 void resetMachine(std::uint32_t seed);
 void fillGraphics();
+
+// The program's pictures and music player, as the rounds of the tests draw and play.
+RoundScreen& roundScreen();
 
 RoundSetup defaultSetup(int players);
 // Border ring, floor elsewhere, UFOs at the centres of tiles (5, 5), (34, 19), (5, 19);

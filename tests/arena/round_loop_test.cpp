@@ -6,12 +6,14 @@
 #include <random>
 #include <vector>
 
+#include "sound/music_player.h"
 #include "arena/pause.h"
-#include "arena/random.h"
+#include "base/random.h"
 #include "arena/round_loop.h"
 #include "arena/status_line.h"
-#include "arena/tiles.h"
+#include "base/tiles.h"
 #include "assets/graphics.h"
+#include "presentation/frame_buffer.h"
 #include "frontend/music.h"
 #include "frontend/temp_dir.h"
 #include "input/key_table.h"
@@ -19,6 +21,8 @@
 #include "round_fixture.h"
 #include "sound/music_watch.h"
 #include "sound/sound_kit.h"
+#include "presentation/pictures.h"
+#include "arena/round_screen.h"
 
 using namespace fixture;
 
@@ -41,7 +45,7 @@ protected:
   }
   void TearDown() override {
     restoreKeyboard();
-    musicList().gameCount = 0;
+    musicPlayer() = MusicPlayer{0, 0, 48, false};
   }
 };
 
@@ -70,14 +74,14 @@ TEST_F(RoundLoopTest, ClockCountsDownAndBlinksTheLastTenSeconds) {
 }
 
 TEST_F(RoundLoopTest, StatusLineRepaintRunsEachTilePixelAcross304Pixels) {
-  std::uint8_t* edge = &tileSet().pixels[66 * 64];
+  std::uint8_t* edge = &pictures().graphics.tiles.pixels[66 * 64];
   std::memset(edge, 0, 64);
   edge[0] = 5;          // row 0: pixel 0 ...
   edge[7] = 7;          // ... and pixel 7, whose run overwrites most of pixel 0's
   edge[2 * 8 + 3] = 9;  // row 2: pixel 3 alone; row 1 all see-through
-  std::memset(backBuffer().pixels, 1, frameBytes);
-  repaintStatusLine();
-  const std::uint8_t* fb = backBuffer().pixels;
+  std::memset(pictures().back.pixels, 1, frameBytes);
+  repaintStatusLine(fixture::roundScreen());
+  const std::uint8_t* fb = pictures().back.pixels;
   const struct {
     int x, y;
     std::uint8_t want;
@@ -90,33 +94,34 @@ TEST_F(RoundLoopTest, StatusLineRepaintRunsEachTilePixelAcross304Pixels) {
 // else wrote over it, or a new second, still gives the line a fresh drawing.
 TEST_F(RoundLoopTest, StatusLineSkippedOnlyWhenItsPixelsWouldNotChange) {
   auto s = makeRound(3);
-  s->statistics = true;
+  RoundScreen& screen = fixture::roundScreen();
+  s->setup.statistics = true;
   s->totalHeldFrames = 100;
   s->ufos[0].heldFrames = 40;
   s->frame = 70;
   auto fresh = [&] {
-    auto copy = std::make_unique<FrameBuffer>(backBuffer());
-    repaintStatusLine();
-    drawStatistics(*s);
-    drawClock(*s);
-    std::swap(*copy, backBuffer());
+    auto copy = std::make_unique<FrameBuffer>(pictures().back);
+    repaintStatusLine(screen);
+    drawStatistics(*s, screen);
+    drawClock(*s, screen);
+    std::swap(*copy, pictures().back);
     return copy;
   };
   auto statusRows = [](const FrameBuffer& fb) { return std::vector<std::uint8_t>(fb.pixels, fb.pixels + 16 * frameWidth); };
-  drawStatusLine(*s);
-  EXPECT_EQ(statusRows(backBuffer()), statusRows(*fresh()));
-  std::memset(backBuffer().pixels + 3 * frameWidth, 0xEE, 2 * frameWidth); // an object drawn across it
-  drawStatusLine(*s);
-  EXPECT_EQ(statusRows(backBuffer()), statusRows(*fresh()));
+  drawStatusLine(*s, screen);
+  EXPECT_EQ(statusRows(pictures().back), statusRows(*fresh()));
+  std::memset(pictures().back.pixels + 3 * frameWidth, 0xEE, 2 * frameWidth); // an object drawn across it
+  drawStatusLine(*s, screen);
+  EXPECT_EQ(statusRows(pictures().back), statusRows(*fresh()));
   s->frame += 70; // the clock moves on
-  drawStatusLine(*s);
-  EXPECT_EQ(statusRows(backBuffer()), statusRows(*fresh()));
+  drawStatusLine(*s, screen);
+  EXPECT_EQ(statusRows(pictures().back), statusRows(*fresh()));
   s->ufos[0].heldFrames = 90; // the shares change
-  drawStatusLine(*s);
-  EXPECT_EQ(statusRows(backBuffer()), statusRows(*fresh()));
-  tileSet().pixels[66 * 64 + 5] ^= 0x55; // another border tile
-  drawStatusLine(*s);
-  EXPECT_EQ(statusRows(backBuffer()), statusRows(*fresh()));
+  drawStatusLine(*s, screen);
+  EXPECT_EQ(statusRows(pictures().back), statusRows(*fresh()));
+  pictures().graphics.tiles.pixels[66 * 64 + 5] ^= 0x55; // another border tile
+  drawStatusLine(*s, screen);
+  EXPECT_EQ(statusRows(pictures().back), statusRows(*fresh()));
 }
 
 TEST_F(RoundLoopTest, StatisticsOrderAndShares) {
@@ -128,7 +133,7 @@ TEST_F(RoundLoopTest, StatisticsOrderAndShares) {
                {2, {9, 3, 0}, {1, 0, 2}}, {3, {7, 7, 7}, {0, 1, 2}}};
   auto s = makeRound(3);
   for (const auto& c : cases) {
-    s->numPlayers = static_cast<std::uint8_t>(c.players);
+    s->setup.numPlayers = static_cast<std::uint8_t>(c.players);
     for (int p = 0; p < 3; ++p) s->ufos[p].heldFrames = c.held[p];
     int order[3];
     statisticsOrder(*s, order);
@@ -143,7 +148,7 @@ TEST_F(RoundLoopTest, AOneMinuteRoundRuns4200FramesAndTicksNineTimes) {
   setup.hurry = true;
   auto s = makeRound(setup);
   const int mark = effectStartCount();
-  runRound(*s);
+  runRound(*s, fixture::roundScreen());
   EXPECT_EQ(s->frame, 4200);
   EXPECT_EQ(countEffect(mark, SoundEffect::tick), 9);
 }
@@ -155,7 +160,7 @@ TEST_F(RoundLoopTest, HurryStillCountsFramesButWaitsForNoRetrace) {
     setup.boxesOn = false;
     auto s = makeRound(setup);
     const std::uint64_t before = headless::retraceCount();
-    for (int f = 0; f < 100; ++f) runFrame(*s);
+    for (int f = 0; f < 100; ++f) runFrame(*s, fixture::roundScreen());
     EXPECT_EQ(s->frame, 100);
     EXPECT_EQ(headless::retraceCount() - before, hurry ? 0u : 100u);
   }
@@ -170,7 +175,7 @@ TEST_F(RoundLoopTest, KeysTappedWithinOneFrameStillPauseAndEndTheRound) {
   headless::keyPress(600, pauseKey); // the pause looks at P once per shuffle step
   headless::keyRelease(800, pauseKey);
   headless::keyTap(1000, escapeKey);
-  runRound(*s);
+  runRound(*s, fixture::roundScreen());
   const std::uint64_t frames = static_cast<std::uint64_t>(s->frame);
   EXPECT_LT(headless::nowMs(), 1100u);
   // About 500 ms paused (35 frames) and the music's fades, which here are none.
@@ -181,7 +186,7 @@ TEST_F(RoundLoopTest, KeysTappedWithinOneFrameStillPauseAndEndTheRound) {
 TEST_F(RoundLoopTest, EscBeforeTheFirstPassEndsTheRoundAtOnce) {
   auto s = makeRound(2);
   holdCode(escapeKey);
-  runRound(*s);
+  runRound(*s, fixture::roundScreen());
   EXPECT_EQ(s->frame, 0);
 }
 
@@ -190,8 +195,8 @@ protected:
   void SetUp() override {
     RoundLoopTest::SetUp();
     s = makeRound(2);
-    for (int i = 0; i < frameBytes; ++i) backBuffer().pixels[i] = static_cast<std::uint8_t>(i * 13 % 251);
-    std::memcpy(picture, backBuffer().pixels, frameBytes);
+    for (int i = 0; i < frameBytes; ++i) pictures().back.pixels[i] = static_cast<std::uint8_t>(i * 13 % 251);
+    std::memcpy(picture, pictures().back.pixels, frameBytes);
     installKeyboard();
     holdCode(pauseKey); // P goes down in this frame
   }
@@ -201,34 +206,34 @@ protected:
 
 TEST_F(PauseTest, HoldingPThroughThePauseDoesNotEndIt) {
   headless::setVirtualTimeLimitMs(3000);
-  EXPECT_THROW(checkPause(*s), headless::ScriptExhausted);
+  EXPECT_THROW(checkPause(*s, fixture::roundScreen()), headless::ScriptExhausted);
 }
 
 TEST_F(PauseTest, ReleasingAndPressingPAgainEndsItAndRestoresThePicture) {
   headless::keyRelease(200, pauseKey);
   headless::keyPress(400, pauseKey);
   const std::uint32_t seed = randomSeed();
-  checkPause(*s);
+  checkPause(*s, fixture::roundScreen());
   EXPECT_TRUE(s->pauseLatch);
   EXPECT_GE(headless::nowMs(), 400u);
   EXPECT_NE(randomSeed(), seed) << "the shuffle draws";
-  EXPECT_EQ(std::memcmp(backBuffer().pixels, picture, frameBytes), 0);
-  EXPECT_EQ(std::memcmp(pauseBuffer().pixels, picture, frameBytes), 0);
+  EXPECT_EQ(std::memcmp(pictures().back.pixels, picture, frameBytes), 0);
+  EXPECT_EQ(std::memcmp(pictures().paused.pixels, picture, frameBytes), 0);
   // Still held: no new pause until P has been released.
   const std::uint64_t retraces = headless::retraceCount();
-  checkPause(*s);
+  checkPause(*s, fixture::roundScreen());
   EXPECT_EQ(headless::retraceCount(), retraces);
   holdCode(pauseKey, false);
-  checkPause(*s);
+  checkPause(*s, fixture::roundScreen());
   EXPECT_FALSE(s->pauseLatch);
 }
 
 TEST_F(PauseTest, EscEndsThePauseAndTheRoundAtTheNextPass) {
   headless::keyPress(300, escapeKey);
-  checkPause(*s);
+  checkPause(*s, fixture::roundScreen());
   EXPECT_TRUE(keyDown(escapeKey));
   EXPECT_TRUE(roundOver(*s));
-  EXPECT_EQ(std::memcmp(backBuffer().pixels, picture, frameBytes), 0);
+  EXPECT_EQ(std::memcmp(pictures().back.pixels, picture, frameBytes), 0);
 }
 
 // A tap of Esc is usually released during the music's fade-in, before the next pass.
@@ -237,15 +242,15 @@ TEST_F(PauseTest, EscReleasedBeforeTheNextPassStillEndsTheRound) {
     SCOPED_TRACE(music);
     restoreKeyboard();
     SetUp();
-    musicList().gameCount = music ? 1 : 0;
+    musicPlayer().asked = music;
     // After the music's fade-out (33 retraces), held over the end of a shuffle step.
     const std::uint32_t press = headless::nowMs() + (music ? 600 : 300);
     headless::keyPress(press, escapeKey);
     headless::keyRelease(press + 160, escapeKey);
-    checkPause(*s);
+    checkPause(*s, fixture::roundScreen());
     holdCode(escapeKey, false);
     EXPECT_TRUE(roundOver(*s));
-    runRound(*s);
+    runRound(*s, fixture::roundScreen());
     EXPECT_EQ(s->frame, 0) << "no pass after the one the pause was in";
   }
 }
@@ -253,7 +258,7 @@ TEST_F(PauseTest, EscReleasedBeforeTheNextPassStillEndsTheRound) {
 TEST_F(PauseTest, PToEndThePauseLeavesTheRoundRunning) {
   headless::keyRelease(200, pauseKey);
   headless::keyPress(400, pauseKey);
-  checkPause(*s);
+  checkPause(*s, fixture::roundScreen());
   EXPECT_FALSE(roundOver(*s));
 }
 
@@ -267,33 +272,34 @@ protected:
     ASSERT_TRUE(std::filesystem::is_regular_file(module)) << module << " (the build generates it)";
     std::filesystem::create_directory("SOUNDS");
     std::filesystem::copy_file(module, "SOUNDS/ZORBRUSH.MOD");
-    buildMusicList();
-    ASSERT_EQ(musicList().gameCount, 1);
+    buildMusicList(music);
+    ASSERT_EQ(music.gameCount, 1);
     soundkit::resetSettings();
     soundkit::openDevice();
     soundkit::startPlayback(0);
     soundkit::openChannels(74);
     soundkit::reserveEffectChannels(10);
-    musicVolume() = 50;
-    startRoundMusic();
-    setMusicVolume(50);
+    musicPlayer().volume = 50;
+    startRoundMusic(music);
+    setMusicVolume(musicPlayer(), 50);
   }
   void TearDown() override {
-    stopRoundMusic();
+    stopRoundMusic(music);
     soundkit::shutdown();
-    musicVolume() = 48;
+    musicPlayer().volume = 48;
     dir.reset();
     PauseTest::TearDown();
   }
   std::unique_ptr<TempDirScope> dir;
+  MusicList music{};
 };
 
 TEST_F(PauseMusicTest, MusicFadesOutAndBackInAtTheSavedSongPosition) {
-  ASSERT_TRUE(soundkit::jumpToPosition(playingModule(), 3));
+  ASSERT_TRUE(soundkit::jumpToPosition(musicPlayer().play, 3));
   headless::keyRelease(600, pauseKey);
   headless::keyPress(800, pauseKey);
   musicwatch::Watch watch;
-  checkPause(*s);
+  checkPause(*s, fixture::roundScreen());
   const std::vector<musicwatch::Frame>& f = watch.frames;
   // 33 retraces down, shuffle steps of 8 with the module stopped, 33 up.
   ASSERT_GE(f.size(), 66u + 8u);
@@ -306,18 +312,18 @@ TEST_F(PauseMusicTest, MusicFadesOutAndBackInAtTheSavedSongPosition) {
     if (i >= 33 && i < up) continue;
     ASSERT_EQ(f[i].position, 3) << i;
   }
-  EXPECT_EQ(soundkit::moduleVolume(playingModule()), 50);
+  EXPECT_EQ(soundkit::moduleVolume(musicPlayer().play), 50);
 }
 
 TEST_F(PauseTest, ShuffleStepMovesOneStripByATileWithWrapAround) {
   restoreKeyboard();
   for (int trial = 0; trial < 20; ++trial) {
-    std::memcpy(backBuffer().pixels, picture, frameBytes);
+    std::memcpy(pictures().back.pixels, picture, frameBytes);
     const std::uint32_t seed = randomSeed();
     const std::int32_t r1 = nextRandom(), r2 = nextRandom(), r3 = nextRandom();
     setRandomSeed(seed);
-    shuffleStep(*s);
-    const std::uint8_t* now = backBuffer().pixels;
+    shuffleStep(*s, fixture::roundScreen());
+    const std::uint8_t* now = pictures().back.pixels;
     for (int y = 0; y < frameHeight; ++y) {
       for (int x = 0; x < frameWidth; ++x) {
         int sx = x, sy = y;
@@ -357,7 +363,7 @@ TEST_F(RoundLoopTest, InvariantsHoldOverLongRandomRounds) {
           for (int k = 0; k < 5; ++k) holdCode(playerKeys[p][k], keys() % 3 == 0);
         }
       }
-      runFrame(*s);
+      runFrame(*s, fixture::roundScreen());
       ASSERT_TRUE((s->bombState >= 1 && s->bombState <= 3) || (s->bombState >= 4 && s->bombState <= 6)) << f;
       int sum = 0;
       for (int p = 0; p < 3; ++p) {
@@ -407,7 +413,7 @@ TEST_F(RoundLoopTest, HostileLevelsAndWildSpeedsStayInBounds) {
           s->ufos[p].dy = static_cast<float>(static_cast<int>(dice() % 2001) - 1000) / 10.0f;
         }
       }
-      runFrame(*s);
+      runFrame(*s, fixture::roundScreen());
       for (int p = 0; p < 3; ++p) ASSERT_TRUE(centreInsideGrid(s->ufos[p])) << f << " " << p << " at " << s->ufos[p].x << "," << s->ufos[p].y << " prev " << s->ufos[p].prevX << "," << s->ufos[p].prevY;
     }
   }
@@ -415,7 +421,7 @@ TEST_F(RoundLoopTest, HostileLevelsAndWildSpeedsStayInBounds) {
 
 // The same seed and the same keys at the same frames give the same round, bit for bit.
 TEST_F(RoundLoopTest, SameSeedAndKeysGiveTheSameRound) {
-  std::vector<std::uint8_t> pictures[2];
+  std::vector<std::uint8_t> frames[2];
   RoundState ends[2];
   for (int run = 0; run < 2; ++run) {
     resetMachine(41);
@@ -427,12 +433,12 @@ TEST_F(RoundLoopTest, SameSeedAndKeysGiveTheSameRound) {
       for (int p = 0; p < 3; ++p) {
         for (int k = 0; k < 5; ++k) holdCode(playerKeys[p][k], keys() % 3 == 0);
       }
-      runFrame(*s);
+      runFrame(*s, fixture::roundScreen());
     }
-    pictures[run].assign(backBuffer().pixels, backBuffer().pixels + frameBytes);
+    frames[run].assign(::pictures().back.pixels, ::pictures().back.pixels + frameBytes);
     ends[run] = *s;
   }
-  EXPECT_EQ(pictures[0], pictures[1]);
+  EXPECT_EQ(frames[0], frames[1]);
   for (int p = 0; p < 3; ++p) {
     const UfoState &a = ends[0].ufos[p], &b = ends[1].ufos[p];
     EXPECT_TRUE(a.x == b.x && a.y == b.y && a.dx == b.dx && a.dy == b.dy && a.heldFrames == b.heldFrames) << p;
@@ -453,7 +459,7 @@ TEST_F(RoundLoopTest, TwoPlayerRoundsNeverTouchTheThirdRecord) {
       holdCode(playerKeys[0][k], keys() % 2 == 0);
       holdCode(playerKeys[2][k], keys() % 2 == 0);
     }
-    runFrame(*s);
+    runFrame(*s, fixture::roundScreen());
     ASSERT_LE(s->bombState, 5);
   }
   const UfoState& now = s->ufos[2];

@@ -3,10 +3,13 @@
 #include <cmath>
 #include <vector>
 
-#include "arena/random.h"
+#include "base/random.h"
 #include "arena/shots.h"
 #include "assets/graphics.h"
+#include "presentation/frame_buffer.h"
 #include "round_fixture.h"
+#include "presentation/pictures.h"
+#include "arena/round_screen.h"
 
 using namespace fixture;
 
@@ -65,7 +68,7 @@ TEST_F(ShotTest, FireLatchAndCooldown) {
   for (const LatchCase& c : cases) {
     SCOPED_TRACE(c.name);
     auto round = makeRound(2);
-    round->machinegun = c.machinegun;
+    round->setup.machinegun = c.machinegun;
     round->ufos[0].fireCooldown = 0;
     hold(0, fireKey);
     const int mark = effectStartCount();
@@ -102,7 +105,7 @@ TEST_F(ShotTest, ReleaseAndPressAgainFiresOnlyAfterTheCooldown) {
 TEST_F(ShotTest, AllSlotsLiveGivesNoShotButStillTheCooldown) {
   for (bool machinegun : {false, true}) {
     auto round = makeRound(2);
-    round->machinegun = machinegun;
+    round->setup.machinegun = machinegun;
     for (Shot& shot : round->shots) {
       shot.kind = 1;
       shot.life = 100;
@@ -166,7 +169,7 @@ TEST_F(ShotTest, HeadOnIntoAWallNeverRicochets) {
     shot = Shot{1, 200, 150.0f, 100.0f, 3.0f, 0.0f, 0, 0, 0, 0};
     int frames = 0;
     while (shot.kind == 1 && frames < 10) {
-      updateShots(*s);
+      updateShots(*s, fixture::roundScreen());
       ++frames;
       ASSERT_GT(shot.dx, 0.0f) << "never turned back";
     }
@@ -183,7 +186,7 @@ TEST_F(ShotTest, GrazingShotsRicochetWithTheChanceOfTheAngle) {
     Shot& shot = s->shots[0];
     shot = Shot{1, 200, 100.0f, 79.0f, 3.0f, 0.5f, 0, 0, 0, 0};
     const int mark = effectStartCount();
-    updateShots(*s);
+    updateShots(*s, fixture::roundScreen());
     if (countEffect(mark, SoundEffect::ricochet) == 1) {
       ++ricochets;
       EXPECT_FLOAT_EQ(shot.dy, -0.5f);
@@ -206,7 +209,7 @@ TEST_F(ShotTest, ShotPushesEveryUfoItMeetsAndEnds) {
   placeUfo(*s, 1, 102.0f, 101.0f);
   s->shots[0] = Shot{1, 200, 97.0f, 100.0f, 1.0f, 0.25f, 0, 0, 0, 0};
   const int mark = effectStartCount();
-  updateShots(*s);
+  updateShots(*s, fixture::roundScreen());
   EXPECT_EQ(s->shots[0].kind, 0);
   EXPECT_EQ(countEffect(mark, SoundEffect::hit), 2);
   EXPECT_FLOAT_EQ(s->ufos[0].dx, 1.0f);
@@ -219,7 +222,7 @@ TEST_F(ShotTest, LifeRunsOutAfter200Frames) {
   s->ufos[0].x = s->ufos[0].nextX = 250.0f; // out of the way
   int frames = 0;
   while (s->shots[0].kind == 1) {
-    updateShots(*s);
+    updateShots(*s, fixture::roundScreen());
     ++frames;
     ASSERT_LE(frames, 200);
   }
@@ -228,19 +231,19 @@ TEST_F(ShotTest, LifeRunsOutAfter200Frames) {
 
 TEST_F(ShotTest, PixelsOutsideTheFrameAreNotWritten) {
   // A hole in the ring lets a fast shot's pixel land off the frame.
-  FrameBuffer& fb = backBuffer();
+  FrameBuffer& fb = pictures().back;
   for (int i = 0; i < frameBytes; ++i) fb.pixels[i] = 3;
   const float starts[][4] = {{310.0f, 100.0f, 40.0f, 0.0f}, {5.0f, 5.0f, -30.0f, -30.0f}, {100.0f, 195.0f, 0.0f, 1e9f}};
   std::vector<std::uint8_t> expected(fb.pixels, fb.pixels + frameBytes);
   for (const auto& st : starts) {
     s->shots[0] = Shot{1, 200, st[0], st[1], st[2], st[3], 0, 0, 0, 0};
-    updateShots(*s);
+    updateShots(*s, fixture::roundScreen());
     EXPECT_EQ(s->shots[0].kind, 0) << "ended off the inner area";
     // Only the start pixel changed: restored from its tile. An unchecked write off
     // the frame's right edge would land on the next row; the sanitizers watch the rest.
     const int x = static_cast<int>(st[0]), y = static_cast<int>(st[1]);
     const std::uint8_t code = s->map.tiles[(y / 8) * mapColumns + x / 8];
-    expected[static_cast<std::size_t>(y * frameWidth + x)] = tileSet().pixels[code * 64 + (y % 8) * 8 + x % 8];
+    expected[static_cast<std::size_t>(y * frameWidth + x)] = pictures().graphics.tiles.pixels[code * 64 + (y % 8) * 8 + x % 8];
   }
   for (int i = 0; i < frameBytes; ++i) ASSERT_EQ(fb.pixels[i], expected[static_cast<std::size_t>(i)]) << i;
 }

@@ -1,8 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "arena/random.h"
+#include "base/random.h"
 #include "arena/teleporters.h"
 #include "round_fixture.h"
+#include "arena/round_screen.h"
 
 using namespace fixture;
 
@@ -37,7 +38,7 @@ TEST_F(TeleporterTest, PairedWithoutAPartnerOnlySoundsAndStartsTheCooldown) {
   standOn(*s, 0, 10, 10);
   const std::uint32_t seed = randomSeed();
   const int mark = effectStartCount();
-  useTeleporters(*s);
+  useTeleporters(*s, fixture::roundScreen());
   EXPECT_EQ(s->ufos[0].x, 84.0f);
   EXPECT_EQ(s->ufos[0].teleportCooldown, 139) << "140, then this frame's count-down";
   EXPECT_EQ(countEffect(mark, SoundEffect::teleport), 1);
@@ -52,7 +53,7 @@ TEST_F(TeleporterTest, PairedDestinationSkipsTheSourceInSlotOrder) {
   for (int trial = 0; trial < 40; ++trial) {
     standOn(*s, 0, 20, 12); // the second paired one
     const std::uint32_t seed = randomSeed();
-    useTeleporters(*s);
+    useTeleporters(*s, fixture::roundScreen());
     setRandomSeed(seed);
     const int k = nextRandom() % 2;
     const int wantCol = k == 0 ? 10 : 25, wantRow = k == 0 ? 10 : 15;
@@ -67,7 +68,7 @@ TEST_F(TeleporterTest, TwoPairedTeleportersAlwaysSendToTheOther) {
   for (int trial = 0; trial < 10; ++trial) {
     standOn(*s, 1, 10, 10);
     const std::uint32_t seed = randomSeed();
-    useTeleporters(*s);
+    useTeleporters(*s, fixture::roundScreen());
     EXPECT_NE(randomSeed(), seed) << "r mod 1 is still drawn";
     ASSERT_EQ(s->ufos[1].x, 244.0f);
     ASSERT_EQ(s->ufos[1].y, 164.0f);
@@ -80,7 +81,7 @@ TEST_F(TeleporterTest, RandomTeleporterUsesTheTargetListAndKeepsTheVelocity) {
   s->teleportTargets.spots[0] = TileSpot{30, 20};
   standOn(*s, 0, 10, 10);
   s->ufos[0].dx = 1.5f;
-  useTeleporters(*s);
+  useTeleporters(*s, fixture::roundScreen());
   EXPECT_EQ(s->ufos[0].x, 244.0f);
   EXPECT_EQ(s->ufos[0].y, 164.0f);
   EXPECT_EQ(s->ufos[0].dx, 1.5f);
@@ -91,7 +92,7 @@ TEST_F(TeleporterTest, RandomTeleporterWithNoTargetsLeavesTheUfoInPlace) {
   s->teleportTargets.count = 0;
   standOn(*s, 0, 10, 10);
   const int mark = effectStartCount();
-  useTeleporters(*s);
+  useTeleporters(*s, fixture::roundScreen());
   EXPECT_EQ(s->ufos[0].x, 84.0f);
   EXPECT_EQ(s->ufos[0].teleportCooldown, 139);
   EXPECT_EQ(countEffect(mark, SoundEffect::teleport), 1);
@@ -109,7 +110,7 @@ TEST_F(TeleporterTest, CentreMustLieStrictlyInsideTheCatchArea) {
     placeUfo(*s, 0, c.x, c.y);
     s->ufos[0].teleportCooldown = 0;
     const int mark = effectStartCount();
-    useTeleporters(*s);
+    useTeleporters(*s, fixture::roundScreen());
     EXPECT_EQ(countEffect(mark, SoundEffect::teleport), c.caught ? 1 : 0);
   }
 }
@@ -119,11 +120,11 @@ TEST_F(TeleporterTest, CooldownBlocksAndCountsDown) {
   standOn(*s, 0, 10, 10);
   s->ufos[0].teleportCooldown = 2;
   const int mark = effectStartCount();
-  useTeleporters(*s);
-  useTeleporters(*s);
+  useTeleporters(*s, fixture::roundScreen());
+  useTeleporters(*s, fixture::roundScreen());
   EXPECT_EQ(countEffect(mark, SoundEffect::teleport), 0);
   s->teleportTargets.count = 0; // stay on it
-  useTeleporters(*s);
+  useTeleporters(*s, fixture::roundScreen());
   EXPECT_EQ(countEffect(mark, SoundEffect::teleport), 1);
 }
 

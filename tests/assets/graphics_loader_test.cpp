@@ -6,9 +6,12 @@
 
 #include "assets/data_error.h"
 #include "assets/graphics.h"
+#include "presentation/frame_buffer.h"
+#include "frontend/screens.h"
 #include "data_dir.h"
 #include "platform/display.h"
 #include "platform/headless/headless.h"
+#include "presentation/pictures.h"
 
 namespace {
 
@@ -64,18 +67,18 @@ protected:
 TEST_F(GraphicsLoaderTest, LoadingScreenTakesPictureAndFirstPaletteDividedByFour) {
   showLoadingScreen();
   const Bytes picture = entryPattern(10);
-  EXPECT_EQ(0, std::memcmp(backBuffer().pixels, picture.data(), frameBytes));
+  EXPECT_EQ(0, std::memcmp(pictures().back.pixels, picture.data(), frameBytes));
   const Bytes pal = makePaletteFile();
-  EXPECT_TRUE(currentPalette().eightBit);
-  EXPECT_EQ(0, std::memcmp(currentPalette().rgb, pal.data(), 768));
-  EXPECT_EQ(0, std::memcmp(loadingPalette().rgb, pal.data(), 768));
+  EXPECT_TRUE(pictures().palette.eightBit);
+  EXPECT_EQ(0, std::memcmp(pictures().palette.rgb, pal.data(), 768));
+  EXPECT_EQ(0, std::memcmp(pictures().graphics.loadingPalette.rgb, pal.data(), 768));
   for (int i = 0; i < 768; ++i) ASSERT_EQ(platform::dac()[i], pal[i] / 4) << "component " << i;
   // The caller draws the loading messages first and presents the picture itself.
   for (int i = 0; i < frameBytes; ++i) ASSERT_EQ(platform::screen()[i], 0) << "the Screen is untouched at " << i;
 }
 
 TEST_F(GraphicsLoaderTest, TileSheetDecodesSkippingGapsAndBorder) {
-  loadTileGraphics();
+  loadTileGraphics(pictures().graphics);
   const Bytes sheet = entryPattern(0);
   struct Case {
     int tile, row, column, sheetX, sheetY;
@@ -85,34 +88,34 @@ TEST_F(GraphicsLoaderTest, TileSheetDecodesSkippingGapsAndBorder) {
       {255, 7, 7, 143, 143}, {15, 2, 1, 137, 3},    {240, 6, 0, 1, 142},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(tileSet().pixels[c.tile * 64 + c.row * 8 + c.column], sheet[c.sheetY * 144 + c.sheetX])
+    EXPECT_EQ(pictures().graphics.tiles.pixels[c.tile * 64 + c.row * 8 + c.column], sheet[c.sheetY * 144 + c.sheetX])
         << "tile " << c.tile << " row " << c.row << " column " << c.column;
 }
 
 TEST_F(GraphicsLoaderTest, SpritesArrowsTablesAndPalettesComeFromTheirEntries) {
-  loadTileGraphics();
+  loadTileGraphics(pictures().graphics);
   for (int i = 0; i < ufoSpriteCount; ++i)
-    EXPECT_EQ(0, std::memcmp(ufoSprites().pixels[i], entryPattern(1 + i).data(), 128)) << "sprite " << i;
+    EXPECT_EQ(0, std::memcmp(pictures().graphics.ufos.pixels[i], entryPattern(1 + i).data(), 128)) << "sprite " << i;
   for (int i = 0; i < listArrowCount; ++i)
-    EXPECT_EQ(0, std::memcmp(listArrows().pixels[i], entryPattern(15 + i).data(), 132)) << "arrow " << i;
-  EXPECT_EQ(0, std::memcmp(tableScreens().endOfMatch.pixels, entryPattern(12).data(), frameBytes));
-  EXPECT_EQ(0, std::memcmp(tableScreens().scoringTable.pixels, entryPattern(13).data(), frameBytes));
+    EXPECT_EQ(0, std::memcmp(pictures().graphics.arrows.pixels[i], entryPattern(15 + i).data(), 132)) << "arrow " << i;
+  EXPECT_EQ(0, std::memcmp(pictures().graphics.tables.endOfMatch.pixels, entryPattern(12).data(), frameBytes));
+  EXPECT_EQ(0, std::memcmp(pictures().graphics.tables.scoringTable.pixels, entryPattern(13).data(), frameBytes));
   const Bytes pal = makePaletteFile();
-  EXPECT_TRUE(matchPalette().eightBit);
-  EXPECT_TRUE(tablePalette().eightBit);
-  EXPECT_EQ(0, std::memcmp(matchPalette().rgb, pal.data() + 768, 768));
-  EXPECT_EQ(0, std::memcmp(tablePalette().rgb, pal.data() + 1536, 768));
+  EXPECT_TRUE(pictures().graphics.matchPalette.eightBit);
+  EXPECT_TRUE(pictures().graphics.tablePalette.eightBit);
+  EXPECT_EQ(0, std::memcmp(pictures().graphics.matchPalette.rgb, pal.data() + 768, 768));
+  EXPECT_EQ(0, std::memcmp(pictures().graphics.tablePalette.rgb, pal.data() + 1536, 768));
 }
 
 TEST_F(GraphicsLoaderTest, MenuScreenShowsPictureAndFadesInFromWhiteIn33Frames) {
   const std::uint64_t before = headless::retraceCount();
   showMenuScreen();
   EXPECT_EQ(headless::retraceCount() - before, 33u);
-  EXPECT_EQ(0, std::memcmp(backBuffer().pixels, entryPattern(11).data(), frameBytes));
+  EXPECT_EQ(0, std::memcmp(pictures().back.pixels, entryPattern(11).data(), frameBytes));
   EXPECT_EQ(0, std::memcmp(platform::screen(), entryPattern(11).data(), frameBytes));
-  EXPECT_FALSE(currentPalette().eightBit);
+  EXPECT_FALSE(pictures().palette.eightBit);
   for (int i = 0; i < 768; ++i) {
-    ASSERT_EQ(currentPalette().rgb[i], archivePaletteByte(i)) << "palette byte " << i;
+    ASSERT_EQ(pictures().palette.rgb[i], archivePaletteByte(i)) << "palette byte " << i;
     ASSERT_EQ(platform::dac()[i], archivePaletteByte(i)) << "the last step is the palette itself";
   }
 }
@@ -121,11 +124,11 @@ TEST_F(GraphicsLoaderTest, DirectoryRightAfterPaletteAt768) {
   writeData("GRAFFAS.VKR", makeArchive(768));
   showMenuScreen();
   // The palette starts at byte 0, so its first two components are D's bytes.
-  EXPECT_EQ(currentPalette().rgb[0], 0x03);
-  EXPECT_EQ(currentPalette().rgb[1], 0x00);
-  EXPECT_EQ(currentPalette().rgb[2], archivePaletteByte(2));
-  EXPECT_EQ(currentPalette().rgb[767], archivePaletteByte(767));
-  EXPECT_EQ(0, std::memcmp(backBuffer().pixels, entryPattern(11).data(), frameBytes));
+  EXPECT_EQ(pictures().palette.rgb[0], 0x03);
+  EXPECT_EQ(pictures().palette.rgb[1], 0x00);
+  EXPECT_EQ(pictures().palette.rgb[2], archivePaletteByte(2));
+  EXPECT_EQ(pictures().palette.rgb[767], archivePaletteByte(767));
+  EXPECT_EQ(0, std::memcmp(pictures().back.pixels, entryPattern(11).data(), frameBytes));
 }
 
 // Damaged files: each loader stops with a DataFileError naming the file.
@@ -143,8 +146,8 @@ TEST_P(DamagedDataTest, EveryLoaderThrowsNamingTheFile) {
   const Damage& d = GetParam();
   const std::vector<std::pair<const char*, std::function<void()>>> loaders = {
       {"showLoadingScreen", showLoadingScreen},
-      {"loadTileGraphics", loadTileGraphics},
-      {"loadTableScreens", loadTableScreens},
+      {"loadTileGraphics", [] { loadTileGraphics(pictures().graphics); }},
+      {"loadTableScreens", [] { loadTableScreens(pictures().graphics); }},
       {"showMenuScreen", showMenuScreen},
   };
   int bit = 1;

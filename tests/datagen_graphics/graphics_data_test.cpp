@@ -12,6 +12,8 @@
 
 #include "art.h"
 #include "assets/graphics.h"
+#include "presentation/frame_buffer.h"
+#include "frontend/screens.h"
 #include "datagen.h"
 #include "font.h"
 #include "levels/level_preview.h"
@@ -20,42 +22,40 @@
 #include "presentation/text.h"
 #include "presentation/text_glyphs.h"
 
+#include "support/file_bytes.h"
+#include "support/scratch_dir.h"
+#include "presentation/pictures.h"
+
 namespace {
 
 using datagen::PaletteBytes;
 
-std::vector<std::uint8_t> readAll(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
-
-std::filesystem::path makeTempDir(const char* stem) {
-  std::string pattern = std::string("/tmp/") + stem + "_XXXXXX";
-  if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp");
-  return pattern;
-}
+std::vector<std::uint8_t> readAll(const std::filesystem::path& p) { return support::readFileBytes(p); }
 
 // Generated once for the whole suite, loaded through the game's loaders.
 class GeneratedGraphics : public ::testing::Test {
 protected:
   static void SetUpTestSuite() {
-    dir_ = makeTempDir("zorb_gfx");
+    scratch_ = std::make_unique<support::ScratchDir>("zorb_gfx", false);
+    dir_ = scratch_->path();
     datagen::writeGraphics(dir_.string());
     const auto previous = std::filesystem::current_path();
     std::filesystem::current_path(dir_);
     headless::reset();
     loadFont("DATA\\FONT5.FNT");
     showLoadingScreen();
-    loadingScreen_ = backBuffer();
-    loadTileGraphics();
+    loadingScreen_ = pictures().back;
+    loadTileGraphics(pictures().graphics);
     showMenuScreen();
-    menuScreen_ = backBuffer();
+    menuScreen_ = pictures().back;
     std::filesystem::current_path(previous);
   }
-  static void TearDownTestSuite() { std::filesystem::remove_all(dir_); }
+  static void TearDownTestSuite() { scratch_.reset(); }
+  static std::unique_ptr<support::ScratchDir> scratch_;
   static std::filesystem::path dir_;
   static FrameBuffer loadingScreen_, menuScreen_;
 };
+std::unique_ptr<support::ScratchDir> GeneratedGraphics::scratch_;
 std::filesystem::path GeneratedGraphics::dir_;
 FrameBuffer GeneratedGraphics::loadingScreen_, GeneratedGraphics::menuScreen_;
 
@@ -84,7 +84,8 @@ int dominantColour(const std::uint8_t* pixels, int count) {
 }
 
 TEST(GraphicsFiles, SameBytesEveryRun) {
-  const auto a = makeTempDir("zorb_gfx_a"), b = makeTempDir("zorb_gfx_b");
+  const support::ScratchDir scratchA("zorb_gfx_a", false), scratchB("zorb_gfx_b", false);
+  const auto a = scratchA.path(), b = scratchB.path();
   datagen::writeGraphics(a.string());
   datagen::writeGraphics(b.string());
   for (const char* name : {"GRAFFAS.VKR", "PALETTES.DAT", "FONT5.FNT"}) {
@@ -93,8 +94,6 @@ TEST(GraphicsFiles, SameBytesEveryRun) {
     EXPECT_EQ(x, y) << name;
   }
   EXPECT_EQ(readAll(a / "DATA" / "PALETTES.DAT").size(), 3u * 768);
-  std::filesystem::remove_all(a);
-  std::filesystem::remove_all(b);
 }
 
 TEST_F(GeneratedGraphics, LoadersReadBackWhatWasDrawn) {
@@ -102,23 +101,23 @@ TEST_F(GeneratedGraphics, LoadersReadBackWhatWasDrawn) {
   for (int t = 0; t < 256; ++t)
     for (int r = 0; r < 8; ++r)
       for (int c = 0; c < 8; ++c)
-        ASSERT_EQ(tileSet().pixels[t * 64 + r * 8 + c], sheet.pixels[(1 + 9 * (t / 16) + r) * 144 + 1 + 9 * (t % 16) + c])
+        ASSERT_EQ(pictures().graphics.tiles.pixels[t * 64 + r * 8 + c], sheet.pixels[(1 + 9 * (t / 16) + r) * 144 + 1 + 9 * (t % 16) + c])
             << "tile " << t;
   const auto ufos = datagen::makeUfoSprites();
-  for (int i = 0; i < 9; ++i) EXPECT_EQ(0, std::memcmp(ufoSprites().pixels[i], ufos[i].pixels.data(), 128));
+  for (int i = 0; i < 9; ++i) EXPECT_EQ(0, std::memcmp(pictures().graphics.ufos.pixels[i], ufos[i].pixels.data(), 128));
   const auto arrows = datagen::makeListArrows();
-  for (int i = 0; i < 4; ++i) EXPECT_EQ(0, std::memcmp(listArrows().pixels[i], arrows[i].pixels.data(), 132));
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(0, std::memcmp(pictures().graphics.arrows.pixels[i], arrows[i].pixels.data(), 132));
   EXPECT_EQ(0, std::memcmp(menuScreen_.pixels, datagen::makeMenuScreen().pixels.data(), frameBytes));
   EXPECT_EQ(0, std::memcmp(loadingScreen_.pixels, datagen::makeLoadingScreen().pixels.data(), frameBytes));
-  EXPECT_EQ(0, std::memcmp(tableScreens().endOfMatch.pixels, datagen::makeEndOfMatchScreen().pixels.data(), frameBytes));
-  EXPECT_EQ(0, std::memcmp(tableScreens().scoringTable.pixels, datagen::makeScoringScreen().pixels.data(), frameBytes));
+  EXPECT_EQ(0, std::memcmp(pictures().graphics.tables.endOfMatch.pixels, datagen::makeEndOfMatchScreen().pixels.data(), frameBytes));
+  EXPECT_EQ(0, std::memcmp(pictures().graphics.tables.scoringTable.pixels, datagen::makeScoringScreen().pixels.data(), frameBytes));
   const PaletteBytes archive = datagen::archivePalette();
-  EXPECT_FALSE(currentPalette().eightBit);
-  EXPECT_EQ(0, std::memcmp(currentPalette().rgb, archive.data(), 768));
-  EXPECT_TRUE(loadingPalette().eightBit && matchPalette().eightBit && tablePalette().eightBit);
-  EXPECT_EQ(0, std::memcmp(tablePalette().rgb, datagen::tablePalette().data(), 768));
+  EXPECT_FALSE(pictures().palette.eightBit);
+  EXPECT_EQ(0, std::memcmp(pictures().palette.rgb, archive.data(), 768));
+  EXPECT_TRUE(pictures().graphics.loadingPalette.eightBit && pictures().graphics.matchPalette.eightBit && pictures().graphics.tablePalette.eightBit);
+  EXPECT_EQ(0, std::memcmp(pictures().graphics.tablePalette.rgb, datagen::tablePalette().data(), 768));
   for (std::uint8_t v : archive) ASSERT_LE(v, 63) << "the archive palette is 6-bit";
-  EXPECT_EQ(currentFont().height, datagen::fontHeight);
+  EXPECT_EQ(pictures().font.height, datagen::fontHeight);
 }
 
 TEST(ArchivePalette, FixedColours) {
@@ -146,14 +145,14 @@ TEST_F(GeneratedGraphics, EveryPreviewColourIsTheDominantColourOfItsTile) {
     const int colour = previewColour(std::uint8_t(code));
     const bool listed = (code >= 1 && code <= 24) || (code >= 64 && code <= 71) || (code >= 129 && code <= 152);
     if (!listed) continue;
-    EXPECT_EQ(dominantColour(tileSet().pixels + code * 64, 64), colour) << "tile " << code;
+    EXPECT_EQ(dominantColour(pictures().graphics.tiles.pixels + code * 64, 64), colour) << "tile " << code;
   }
 }
 
 TEST_F(GeneratedGraphics, FloorIsDarkAndBorderTopMakesAnEvenStatusLine) {
   const PaletteBytes p = datagen::archivePalette();
-  for (int i = 0; i < 64; ++i) EXPECT_LT(luminance(colourOf(p, tileSet().pixels[i], false)), 6.0);
-  const std::uint8_t* top = tileSet().pixels + 66 * 64;
+  for (int i = 0; i < 64; ++i) EXPECT_LT(luminance(colourOf(p, pictures().graphics.tiles.pixels[i], false)), 6.0);
+  const std::uint8_t* top = pictures().graphics.tiles.pixels + 66 * 64;
   for (int j = 0; j < 8; ++j) {
     EXPECT_NE(top[j * 8 + 7], 0) << "row " << j << " reaches across the status line";
     for (int k = 1; k < 8; ++k) EXPECT_EQ(top[j * 8 + k], top[j * 8]) << "row " << j;
@@ -166,7 +165,7 @@ TEST_F(GeneratedGraphics, FloorIsDarkAndBorderTopMakesAnEvenStatusLine) {
 }
 
 TEST_F(GeneratedGraphics, TeleportersAndBoxes) {
-  auto tile = [&](int t) { return tileSet().pixels + t * 64; };
+  auto tile = [&](int t) { return pictures().graphics.tiles.pixels + t * 64; };
   for (int group : {96, 100}) {
     for (int f = 0; f < 4; ++f) {
       EXPECT_EQ(tile(group + f)[0], 0) << "corners are transparent";
@@ -185,18 +184,18 @@ TEST_F(GeneratedGraphics, SpritesInPlayerColoursWithThreeLooks) {
   for (int i = 0; i < 9; ++i) {
     std::vector<std::uint8_t> set;
     for (int k = 0; k < 128; ++k)
-      if (ufoSprites().pixels[i][k]) set.push_back(ufoSprites().pixels[i][k]);
+      if (pictures().graphics.ufos.pixels[i][k]) set.push_back(pictures().graphics.ufos.pixels[i][k]);
     EXPECT_EQ(dominantColour(set.data(), int(set.size())), colours[i % 3]) << "sprite " << i;
-    EXPECT_EQ(ufoSprites().pixels[i][0], 0) << "transparent corner";
+    EXPECT_EQ(pictures().graphics.ufos.pixels[i][0], 0) << "transparent corner";
   }
   for (int p = 0; p < 3; ++p) {
-    EXPECT_NE(0, std::memcmp(ufoSprites().pixels[p], ufoSprites().pixels[p + 3], 128));
-    EXPECT_NE(0, std::memcmp(ufoSprites().pixels[p], ufoSprites().pixels[p + 6], 128));
-    EXPECT_NE(0, std::memcmp(ufoSprites().pixels[p + 3], ufoSprites().pixels[p + 6], 128));
+    EXPECT_NE(0, std::memcmp(pictures().graphics.ufos.pixels[p], pictures().graphics.ufos.pixels[p + 3], 128));
+    EXPECT_NE(0, std::memcmp(pictures().graphics.ufos.pixels[p], pictures().graphics.ufos.pixels[p + 6], 128));
+    EXPECT_NE(0, std::memcmp(pictures().graphics.ufos.pixels[p + 3], pictures().graphics.ufos.pixels[p + 6], 128));
   }
-  EXPECT_NE(0, std::memcmp(listArrows().pixels[0], listArrows().pixels[1], 132));
-  EXPECT_NE(0, std::memcmp(listArrows().pixels[2], listArrows().pixels[3], 132));
-  EXPECT_NE(0, std::memcmp(listArrows().pixels[0], listArrows().pixels[2], 132));
+  EXPECT_NE(0, std::memcmp(pictures().graphics.arrows.pixels[0], pictures().graphics.arrows.pixels[1], 132));
+  EXPECT_NE(0, std::memcmp(pictures().graphics.arrows.pixels[2], pictures().graphics.arrows.pixels[3], 132));
+  EXPECT_NE(0, std::memcmp(pictures().graphics.arrows.pixels[0], pictures().graphics.arrows.pixels[2], 132));
 }
 
 // Every pixel of a text box (x, y, width in pixels, font rows) is far enough from the text colour.
@@ -239,10 +238,10 @@ TEST_F(GeneratedGraphics, TextsStandOnPlainEnoughGround) {
   // Embossed table texts on their panels.
   const PaletteBytes p2 = datagen::tablePalette();
   const TextPlace scoring[] = {{"heading", 13, 9, 150, 230}, {"rows", 13, 45, 150, 230}, {"tie", 13, 114, 150, 230}};
-  for (const TextPlace& t : scoring) EXPECT_GE(worstContrast(tableScreens().scoringTable, p2, true, t), 25.0) << t.what;
+  for (const TextPlace& t : scoring) EXPECT_GE(worstContrast(pictures().graphics.tables.scoringTable, p2, true, t), 25.0) << t.what;
   const PaletteBytes p1 = datagen::matchPalette();
   const TextPlace standings[] = {{"second", 21, 174, 80, 38}, {"first", 122, 184, 80, 38}, {"third", 222, 174, 80, 38}};
-  for (const TextPlace& t : standings) EXPECT_GE(worstContrast(tableScreens().endOfMatch, p1, true, t), 25.0) << t.what;
+  for (const TextPlace& t : standings) EXPECT_GE(worstContrast(pictures().graphics.tables.endOfMatch, p1, true, t), 25.0) << t.what;
 }
 
 TEST(PaletteFile, EmbossingRampsAreLitFromTheTopLeft) {
@@ -264,7 +263,7 @@ TEST_F(GeneratedGraphics, EngravedRulesLandOnThePanelRamp) {
   for (int y = 22; y <= 70; ++y)
     for (int x : {92, 93, 131, 132}) points.push_back({x, y});
   for (const auto& [x, y] : points) {
-    const int c = tableScreens().scoringTable.pixels[y * 320 + x];
+    const int c = pictures().graphics.tables.scoringTable.pixels[y * 320 + x];
     ASSERT_GE(c - 2, datagen::pal2::panel) << x << ", " << y;
     ASSERT_LE(c + 2, datagen::pal2::panel + 31) << x << ", " << y;
     EXPECT_LT(luminance(colourOf(p2, c - 2, true)), luminance(colourOf(p2, c, true)));
@@ -273,7 +272,7 @@ TEST_F(GeneratedGraphics, EngravedRulesLandOnThePanelRamp) {
 }
 
 TEST_F(GeneratedGraphics, StandingsPlacesUseTheReplacedRanges) {
-  const FrameBuffer& fb = tableScreens().endOfMatch;
+  const FrameBuffer& fb = pictures().graphics.tables.endOfMatch;
   int counts[3] = {0, 0, 0};
   for (int y = 0; y < 200; ++y)
     for (int x = 0; x < 320; ++x) {
@@ -332,18 +331,18 @@ TEST_F(GeneratedGraphics, MenuPatchesArePlainAndFramed) {
 
 int embossedWidth(const char* text) {
   int w = 0;
-  for (const char* p = text; *p; ++p) w += glyphOf(currentFont(), std::uint8_t(*p)).width + 3;
+  for (const char* p = text; *p; ++p) w += glyphOf(pictures().font, std::uint8_t(*p)).width + 3;
   return w;
 }
 
 TEST_F(GeneratedGraphics, FontFitsTheGamesTexts) {
   // Every printable character has a glyph.
-  for (int ch = 33; ch < 127; ++ch) EXPECT_GT(glyphOf(currentFont(), std::uint8_t(ch)).width, 0) << char(ch);
+  for (int ch = 33; ch < 127; ++ch) EXPECT_GT(glyphOf(pictures().font, std::uint8_t(ch)).width, 0) << char(ch);
   // Capitals and digits keep to five rows, so outlined list rows 7 apart do not touch.
   for (const char* set : {"ABCDEFGHIJKLMNOPQRSTUVWXYZ", "0123456789"})
     for (const char* p = set; *p; ++p) {
-      const Glyph g = glyphOf(currentFont(), std::uint8_t(*p));
-      for (int r = 5; r < currentFont().height; ++r)
+      const Glyph g = glyphOf(pictures().font, std::uint8_t(*p));
+      for (int r = 5; r < pictures().font.height; ++r)
         for (int i = 0; i < g.width; ++i) EXPECT_EQ(g.pixels[r * g.width + i], 0) << *p;
     }
   // Ten-letter names fit, outline included, the 61-pixel fields (text at 69, field 68..128).
@@ -380,7 +379,8 @@ TEST_F(GeneratedGraphics, FontFitsTheGamesTexts) {
 namespace {
 
 TEST(GraphicsPreview, WritesEverySheetAndKeepsTheCurrentDirectory) {
-  const auto game = makeTempDir("zorb_prev_game"), sheets = makeTempDir("zorb_prev_png");
+  const support::ScratchDir scratchGame("zorb_prev_game", false), scratchSheets("zorb_prev_png", false);
+  const auto game = scratchGame.path(), sheets = scratchSheets.path();
   datagen::writeGraphics(game.string());
   const auto before = std::filesystem::current_path();
   headless::reset();
@@ -396,8 +396,6 @@ TEST(GraphicsPreview, WritesEverySheetAndKeepsTheCurrentDirectory) {
   std::filesystem::remove_all(game / "DATA");
   EXPECT_THROW(datagen::writeGraphicsPreview(game.string(), sheets.string()), std::exception);
   EXPECT_EQ(std::filesystem::current_path(), before);
-  std::filesystem::remove_all(game);
-  std::filesystem::remove_all(sheets);
 }
 
 } // namespace

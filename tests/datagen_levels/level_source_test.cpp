@@ -13,6 +13,9 @@
 #include "datagen.h"
 #include "levels/level_file.h"
 
+#include "support/file_bytes.h"
+#include "support/scratch_dir.h"
+
 namespace {
 
 // A source with an open map inside a wall ring; rows can be replaced before joining.
@@ -152,17 +155,13 @@ TEST(LevelProblem, RefusesLevelsARoundCouldNotUse) {
   }
 }
 
-class WriteLevels : public ::testing::Test {
+class WriteLevels : public support::ScratchDirTest {
 protected:
   void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() / ("zorb_datagen_levels_" + std::to_string(::getpid()) + "_" +
-                                                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(dir_);
+    support::ScratchDirTest::SetUp();
     std::filesystem::create_directories(dir_ / "src");
   }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
-  void source(const std::string& file, const std::string& text) { std::ofstream(dir_ / "src" / file) << text; }
-  std::filesystem::path dir_;
+  void source(const std::string& file, const std::string& text) { support::writeFileText(dir_ / "src" / file, text); }
 };
 
 TEST_F(WriteLevels, OneFilePerSourceByName) {

@@ -1,4 +1,4 @@
-#include "setup/game_config.h"
+#include "assets/game_config.h"
 
 #include <gtest/gtest.h>
 

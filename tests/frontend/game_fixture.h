@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "setup/game_config.h"
+#include "assets/game_config.h"
 
 struct FrameBuffer;
 

@@ -8,10 +8,10 @@
 #include <memory>
 #include <string>
 
-#include "arena/random.h"
+#include "base/random.h"
 #include "frontend/match_options.h"
 #include "frontend/program_runner.h"
-#include "frontend/program_state.h"
+#include "frontend/game.h"
 #include "levels/level_preview.h"
 #include "presentation/text.h"
 
@@ -207,7 +207,7 @@ TEST_F(MenuRun, ANameFillingItsFieldIsShownWholeAndClearedWholeByAnEdit) {
     headless::mouseMove(2600, 2 * 140, 120);
     RunResult run = runGame({});
     ASSERT_TRUE(run.exhausted);
-    EXPECT_STREQ(matchOptions().playerNames[0], c.shown);
+    EXPECT_STREQ(testGame().options.playerNames[0], c.shown);
     MenuLook look{3, true, false, {c.shown, "Bob 2", "Cyd"}, 42, 0, -1, false, 140, 120, false};
     EXPECT_EQ(screenDifference(*expectedMenu(look)), "") << (c.typed ? c.typed : "no edit");
   }
@@ -273,7 +273,7 @@ TEST_F(MenuRun, OptionsNamesAndRoundLength) {
   ASSERT_TRUE(run.exhausted);
   EXPECT_NE(run.waitedAt.find("after the script ended"), std::string::npos) << run.waitedAt;
 
-  const MatchOptions& options = matchOptions();
+  const MatchOptions& options = testGame().options;
   EXPECT_EQ(options.playerCount, 3);
   EXPECT_TRUE(options.weaponsOn);
   EXPECT_FALSE(options.boxesOn);
@@ -305,7 +305,7 @@ TEST_F(MenuRun, LevelListScrollingSelectionAndPreview) {
   RunResult run = runGame({});
   ASSERT_TRUE(run.exhausted);
 
-  const LevelList& list = levelList();
+  const LevelList& list = testGame().levels;
   ASSERT_EQ(list.count, 20);
   for (int i = 0; i < list.count; ++i) EXPECT_EQ(list.entries[i].selected, i == 0 || i == 1 || (i >= 3 && i <= 9 && i % 2 == 1)) << i;
 
@@ -357,7 +357,7 @@ TEST_F(MenuRun, LevelNamesBeyondAsciiShowGlyphsPlainLettersOrTheStandIn) {
     EXPECT_TRUE(showsOutlined(*fb, 204, 46, "Latin", 1, 7)) << c.fontCodes;
     for (int row = 0; row < 3; ++row)
       EXPECT_TRUE(showsOutlined(*fb, 251, 58 + 7 * row, c.rows[row], row == 2 ? 9 : 1, 7)) << c.fontCodes << " row " << row;
-    EXPECT_EQ(levelList().count, 3);
+    EXPECT_EQ(testGame().levels.count, 3);
   }
 }
 
@@ -366,7 +366,7 @@ TEST_F(MenuRun, RandomThenClearLeaveNothingSelected) {
   clickAt(t, 220, 88); // Random
   RunResult first = runGame({});
   ASSERT_TRUE(first.exhausted);
-  EXPECT_EQ(selectedCount(levelList()), 1);
+  EXPECT_EQ(selectedCount(testGame().levels), 1);
 
   headless::reset();
   headless::consoleKey(0, ' ');
@@ -375,7 +375,7 @@ TEST_F(MenuRun, RandomThenClearLeaveNothingSelected) {
   clickAt(t += 300, 222, 98); // Clear
   RunResult second = runGame({});
   ASSERT_TRUE(second.exhausted);
-  EXPECT_EQ(selectedCount(levelList()), 0);
+  EXPECT_EQ(selectedCount(testGame().levels), 0);
   auto fb = screenCopy();
   EXPECT_TRUE(showsOutlined(*fb, 251, 58, "L00", 1, 7));
 }

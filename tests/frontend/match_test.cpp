@@ -5,15 +5,17 @@
 #include <cstring>
 
 #include "assets/graphics.h"
+#include "presentation/frame_buffer.h"
 #include "assets/sound_effects.h"
 #include "frontend/match.h"
 #include "frontend/match_options.h"
 #include "frontend/program.h"
 #include "frontend/program_runner.h"
-#include "arena/random.h"
-#include "frontend/program_state.h"
+#include "base/random.h"
+#include "frontend/game.h"
 #include "levels/level_list.h"
 #include "platform/display.h"
+#include "presentation/pictures.h"
 
 namespace {
 
@@ -277,7 +279,7 @@ TEST_F(TableDrawing, ThreePlayerScoresAndTotals) {
   EXPECT_EQ(match.roundScore[0], 10);
   EXPECT_EQ(match.totalScore[0], 14);
   EXPECT_FALSE(match.tieRound);
-  const FrameBuffer& fb = backBuffer();
+  const FrameBuffer& fb = pictures().back;
   EXPECT_TRUE(showsEmbossed(fb, 13, 63, "Cyd"));
   const std::int32_t round[3] = {10, 2, 0}, total[3] = {14, 2, 0};
   for (int p = 0; p < 3; ++p) {
@@ -314,9 +316,9 @@ TEST_F(TableDrawing, TieRuleOnlyAfterTheLastRound) {
     EXPECT_EQ(match.tieRound, c.tied) << c.roundIndex << "/" << c.roundCount;
     EXPECT_EQ(match.roundIndex, c.indexAfter);
     EXPECT_EQ(match.roundCount, c.countAfter);
-    EXPECT_EQ(showsEmbossed(backBuffer(), 13, 105, "Tie game. You have to"), c.tied);
+    EXPECT_EQ(showsEmbossed(pictures().back, 13, 105, "Tie game. You have to"), c.tied);
     if (!c.randomLevels) {
-      EXPECT_TRUE(showsEmbossedNumber(backBuffer(), 105, 76, c.roundCount)); // the count before the tie
+      EXPECT_TRUE(showsEmbossedNumber(pictures().back, 105, 76, c.roundCount)); // the count before the tie
     }
   }
 }
@@ -336,15 +338,15 @@ TEST_F(TableDrawing, TheRoundsFirstDrawSendsTheBomb) {
   int targetsSeen[3] = {0, 0, 0};
   for (const Case& c : cases) {
     headless::reset();
-    clearSelection(levelList());
-    matchOptions().playerCount = c.players;
+    clearSelection(testGame().levels);
+    testGame().options.playerCount = c.players;
     setRandomSeed(c.seed);
     const int target = nextRandom() % c.players;
     setRandomSeed(c.seed);
     ++targetsSeen[target];
     tapKey(9000, escScan); // the bomb arrived at 5 s into the round
     try {
-      playMatch();
+      playMatch(testGame());
       ADD_FAILURE() << "the table did not wait for a key";
     } catch (const headless::ScriptExhausted&) {
     }

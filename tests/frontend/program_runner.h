@@ -32,6 +32,11 @@ struct RunResult {
   std::string waitedAt;
 };
 
+struct Game;
+
+// The record the runs below use; it keeps what the last run left.
+Game& testGame();
+
 // Runs the game with the given arguments; a run that outlives its script is
 // reported, not failed, so tests can look at the machine where it stopped.
 RunResult runGame(const std::vector<std::string>& arguments);

@@ -3,12 +3,13 @@
 
 #include <cstring>
 
+#include "sound/music_player.h"
 #include "assets/sound_effects.h"
 #include "frontend/match_options.h"
 #include "frontend/music.h"
 #include "frontend/program.h"
 #include "frontend/program_runner.h"
-#include "frontend/program_state.h"
+#include "frontend/game.h"
 #include "platform/display.h"
 #include "presentation/text.h"
 #include "save_guards.h"
@@ -257,10 +258,10 @@ TEST_F(GameRun, ADamagedConfigurationNeitherCrashesNorSpreads) {
   RunResult run = runGame({});
   ASSERT_FALSE(run.exhausted) << run.waitedAt;
   EXPECT_EQ(run.exitCode, 0);
-  EXPECT_EQ(matchOptions().playerCount, 2);
-  EXPECT_STREQ(matchOptions().playerNames[0], "ABCDEFGHIJK");
-  EXPECT_STREQ(matchOptions().playerNames[1], "Bo");
-  EXPECT_EQ(musicVolume(), 64);
+  EXPECT_EQ(testGame().options.playerCount, 2);
+  EXPECT_STREQ(testGame().options.playerNames[0], "ABCDEFGHIJK");
+  EXPECT_STREQ(testGame().options.playerNames[1], "Bo");
+  EXPECT_EQ(musicPlayer().volume, 64);
   std::vector<unsigned char> after = configFileBytes();
   ASSERT_EQ(after.size(), 84u);
   EXPECT_EQ(after[0], 2);

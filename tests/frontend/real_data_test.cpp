@@ -5,10 +5,11 @@
 
 #include <filesystem>
 
+#include "sound/music_player.h"
 #include "frontend/music.h"
 #include "frontend/program.h"
 #include "frontend/program_runner.h"
-#include "frontend/program_state.h"
+#include "frontend/game.h"
 #include "levels/level_list.h"
 
 namespace {
@@ -31,10 +32,10 @@ TEST(RealGameData, StartsPlaysARoundAndLeaves) {
   RunResult run = runGame({"statistics", "LotsOfBox"});
   ASSERT_FALSE(run.exhausted) << run.waitedAt;
   EXPECT_EQ(run.exitCode, 0);
-  EXPECT_GT(levelList().count, 0);
+  EXPECT_GT(testGame().levels.count, 0);
   EXPECT_EQ(headless::capturedStdout(), creditsText());
   EXPECT_FALSE(headless::audioIsOpen());
-  EXPECT_EQ(loadedModule(), 0u);
+  EXPECT_EQ(musicPlayer().module, 0u);
 }
 
 } // namespace

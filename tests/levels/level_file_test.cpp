@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "arena/random.h"
+#include "base/random.h"
 #include "level_fixtures.h"
 #include "levels/level_list.h"
 #include "special_files.h"

@@ -12,7 +12,9 @@
 
 #include <unistd.h>
 
-#include "arena/round_state.h"
+#include "base/round_state.h"
+#include "support/file_bytes.h"
+#include "support/scratch_dir.h"
 
 namespace levels_test {
 
@@ -26,7 +28,7 @@ struct LevelBytes {
     return *this;
   }
   LevelBytes& record(std::uint8_t type, std::uint8_t col, std::uint8_t row) {
-    bytes.insert(bytes.end(), {type, col, row});
+    for (std::uint8_t b : {type, col, row}) bytes.push_back(b);
     return *this;
   }
   LevelBytes& byte(std::uint8_t b) {
@@ -35,7 +37,7 @@ struct LevelBytes {
   }
   LevelBytes& name(const std::string& creator) {
     bytes.push_back(static_cast<std::uint8_t>(creator.size()));
-    bytes.insert(bytes.end(), creator.begin(), creator.end());
+    for (char c : creator) bytes.push_back(static_cast<std::uint8_t>(c));
     return *this;
   }
 };
@@ -60,29 +62,15 @@ inline void addTeleporter(RoundState& state, int kind, int col, int row) {
 
 // Creates a fresh directory with an empty LEVELS folder and makes it current
 // for the test; the previous directory comes back afterwards.
-class GameDirTest : public ::testing::Test {
+class GameDirTest : public support::ScratchDirTest {
 protected:
   void SetUp() override {
-    previous_ = std::filesystem::current_path();
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string leaf = std::string(info->test_suite_name()) + "_" + info->name();
-    for (char& c : leaf)
-      if (c == '/') c = '_';
-    dir_ = std::filesystem::temp_directory_path() / ("zorb_levels_" + std::to_string(::getpid()) + "_" + leaf);
-    std::filesystem::remove_all(dir_);
+    support::ScratchDirTest::SetUp();
     std::filesystem::create_directories(dir_ / "LEVELS");
-    std::filesystem::current_path(dir_);
-  }
-  void TearDown() override {
-    std::filesystem::current_path(previous_);
-    std::filesystem::remove_all(dir_);
   }
   void writeLevel(const std::string& fileName, const std::vector<std::uint8_t>& bytes) {
-    std::ofstream out(dir_ / "LEVELS" / fileName, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    support::writeFileBytes(dir_ / "LEVELS" / fileName, bytes);
   }
-  std::filesystem::path dir_;
-  std::filesystem::path previous_;
 };
 
 } // namespace levels_test

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "arena/random.h"
+#include "base/random.h"
 #include "levels/level_file.h"
 #include "levels/level_name.h"
 #include "level_fixtures.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "arena/random.h"
+#include "base/random.h"
 #include "level_fixtures.h"
 
 using levels_test::GameDirTest;

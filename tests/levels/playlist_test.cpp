@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "arena/random.h"
+#include "base/random.h"
 
 namespace {
 

@@ -143,6 +143,41 @@ TEST_F(FilesTest, ReadingARegularFileBlocksAsUsual) {
   }
 }
 
+// The limit at, below and past a file's length, and past the reader's block,
+// under both policies.
+TEST_F(FilesTest, ReadWholeFileCutsOrRefusesPastTheLimit) {
+  struct Case {
+    std::size_t size, limit;
+    platform::OverLimit over;
+    bool read;
+    std::size_t kept;
+  };
+  const Case cases[] = {
+      {10, 10, platform::OverLimit::refuse, true, 10},   {10, 9, platform::OverLimit::refuse, false, 0},
+      {10, 10, platform::OverLimit::cut, true, 10},      {10, 9, platform::OverLimit::cut, true, 9},
+      {40000, 16384, platform::OverLimit::cut, true, 16384},
+      {40000, 16384, platform::OverLimit::refuse, false, 0},
+      {40000, 40000, platform::OverLimit::refuse, true, 40000},
+      {0, 5, platform::OverLimit::refuse, true, 0},
+  };
+  for (const Case& c : cases) {
+    std::string contents(c.size, '\0');
+    for (std::size_t i = 0; i < c.size; ++i) contents[i] = static_cast<char>(i * 7);
+    makeFile("WHOLE.BIN", contents);
+    std::vector<std::uint8_t> bytes{1, 2, 3};
+    platform::FileError error{};
+    EXPECT_EQ(platform::readWholeFile("whole.bin", c.limit, c.over, bytes, error), c.read) << c.size << "/" << c.limit;
+    ASSERT_EQ(bytes.size(), c.kept) << c.size << "/" << c.limit;
+    EXPECT_TRUE(std::equal(bytes.begin(), bytes.end(), contents.begin(),
+                           [](std::uint8_t a, char b) { return a == static_cast<std::uint8_t>(b); }));
+    EXPECT_EQ(error.number, 0);
+  }
+  std::vector<std::uint8_t> bytes;
+  platform::FileError error{};
+  EXPECT_FALSE(platform::readWholeFile("absent.bin", 5, platform::OverLimit::cut, bytes, error));
+  EXPECT_TRUE(platform::isMissing(error));
+}
+
 std::vector<std::string> sorted(std::vector<std::string> v) {
   std::sort(v.begin(), v.end());
   return v;

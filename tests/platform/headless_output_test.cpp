@@ -4,7 +4,7 @@
 #include "platform/headless/headless.h"
 #include "platform/keyboard_port.h"
 #include "platform/png_writer.h"
-#include "png_reader.h"
+#include "support/png_reader.h"
 #include "temp_dir.h"
 
 #include <png.h>

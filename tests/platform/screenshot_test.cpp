@@ -5,7 +5,7 @@
 #include "platform/display.h"
 #include "platform/headless/headless.h"
 #include "platform/png_writer.h"
-#include "png_reader.h"
+#include "support/png_reader.h"
 #include "temp_dir.h"
 
 #include <png.h>

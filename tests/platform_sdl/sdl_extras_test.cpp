@@ -10,6 +10,10 @@
 
 #include <SDL.h>
 #include <gtest/gtest.h>
+
+#include <memory>
+
+#include "support/scratch_dir.h"
 #include <png.h>
 
 #include <algorithm>
@@ -48,11 +52,8 @@ constexpr int buttonBack = SDL_CONTROLLER_BUTTON_BACK;
 class SdlExtras : public testing::Test {
 protected:
   void SetUp() override {
-    previous_ = std::filesystem::current_path();
-    std::string pattern = (std::filesystem::temp_directory_path() / "zorb-extras-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-    std::filesystem::current_path(dir_);
+    scratch_ = std::make_unique<support::ScratchDir>("zorb-extras");
+    dir_ = scratch_->path();
     // The first window of a process reads the settings; other settings than
     // the defaults only for the one test that checks them, run on its own (as
     // ctest runs each test), so every other test sees the default window.
@@ -71,10 +72,10 @@ protected:
     platform::removeKeyByteHandler();
     sdl::machine().consoleCount = 0;
     sdl::machine().pendingScan = false;
-    std::filesystem::current_path(previous_);
-    std::filesystem::remove_all(dir_);
+    scratch_.reset();
   }
-  std::filesystem::path previous_, dir_;
+  std::unique_ptr<support::ScratchDir> scratch_;
+  std::filesystem::path dir_;
   bool firstWindowHere_ = false;
 };
 

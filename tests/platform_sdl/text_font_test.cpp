@@ -17,6 +17,11 @@ using platform::renderTextCells;
 using platform::textPixelHeight;
 using platform::textPixelWidth;
 
+// The 16 text-mode colours, 0xRRGGBB.
+constexpr unsigned textColours[16] = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
+                                      0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF,
+                                      0xFFFF55, 0xFFFFFF};
+
 struct TextPicture {
   std::vector<std::uint8_t> cells = std::vector<std::uint8_t>(4000, 0);
   std::vector<std::uint8_t> rgb = std::vector<std::uint8_t>(textPixelWidth * textPixelHeight * 3, 0);
@@ -29,7 +34,11 @@ struct TextPicture {
     renderTextCells(cells.data(), shape, cursorColumn, cursorRow, blinkOn, rgb.data());
   }
   const std::uint8_t* pixel(int x, int y) const { return &rgb[(y * textPixelWidth + x) * 3]; }
-  bool is(int x, int y, int colour) const { return std::memcmp(pixel(x, y), platform::textColourRgb(colour), 3) == 0; }
+  unsigned rgbAt(int x, int y) const {
+    const std::uint8_t* p = pixel(x, y);
+    return (unsigned(p[0]) << 16) | (unsigned(p[1]) << 8) | p[2];
+  }
+  bool is(int x, int y, int colour) const { return rgbAt(x, y) == textColours[colour & 0x0F]; }
   // Pixels of the cell in the given colour.
   int count(int column, int row, int colour) const {
     int n = 0;
@@ -52,12 +61,20 @@ protected:
   }
 };
 
+// A full block in each foreground colour on the next background colour: both
+// show as the colour table has them.
 TEST_F(TextFont, TheSixteenColours) {
-  const unsigned expected[16] = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
-                                 0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
+  TextPicture t;
   for (int c = 0; c < 16; ++c) {
-    const std::uint8_t* rgb = platform::textColourRgb(c);
-    EXPECT_EQ((unsigned(rgb[0]) << 16) | (unsigned(rgb[1]) << 8) | rgb[2], expected[c]) << c;
+    t.put(c, 0, 219, static_cast<std::uint8_t>(c));
+    t.put(c, 1, ' ', static_cast<std::uint8_t>((c & 7) << 4));
+  }
+  t.render();
+  for (int c = 0; c < 16; ++c) {
+    EXPECT_EQ(t.rgbAt(c * 8 + 3, 7), textColours[c]) << "foreground " << c;
+    if (c < 8) {
+      EXPECT_EQ(t.rgbAt(c * 8 + 3, 16 + 7), textColours[c]) << "background " << c;
+    }
   }
 }
 

@@ -1,5 +1,6 @@
 // The presentation step: raster marker around the retrace wait, plain copies.
-#include "arena/round_state.h"
+#include "arena/round_loop.h"
+#include "base/round_state.h"
 #include "platform/display.h"
 #include "platform/headless/headless.h"
 #include "presentation/frame_buffer.h"
@@ -36,9 +37,9 @@ TEST_P(RasterMarker, EntryZeroAroundTheWait) {
   headless::setDacWriteLogging(true);
   auto back = std::make_unique<FrameBuffer>();
   auto round = std::make_unique<RoundState>();
-  round->showRedThing = c.showRedThing;
-  round->hurry = !c.waitForRetrace;
-  presentFrame(*back, *round, c.waitForRetrace, true);
+  round->setup.showRedThing = c.showRedThing;
+  round->setup.hurry = !c.waitForRetrace;
+  presentRoundFrame(*back, *round, c.waitForRetrace, true);
   const auto& log = headless::dacWriteLog();
   ASSERT_EQ(log.size(), c.writes.size()) << c.what;
   for (std::size_t i = 0; i < log.size(); ++i) {
@@ -58,7 +59,7 @@ TEST(PresentFrame, PlainCopyAfterTheWait) {
   auto back = std::make_unique<FrameBuffer>();
   auto round = std::make_unique<RoundState>();
   for (int i = 0; i < frameBytes; ++i) back->pixels[i] = static_cast<std::uint8_t>(i * 13 + 5);
-  presentFrame(*back, *round, true, true);
+  presentRoundFrame(*back, *round, true, true);
   EXPECT_EQ(std::memcmp(platform::screen(), back->pixels, frameBytes), 0);
   EXPECT_EQ(headless::nowMs(), 14u);
   EXPECT_EQ(round->wobblePhase, 0);

@@ -1,5 +1,6 @@
 // The wobble copy against an independent reckoning of each row's shift.
-#include "arena/round_state.h"
+#include "arena/round_loop.h"
+#include "base/round_state.h"
 #include "platform/display.h"
 #include "platform/headless/headless.h"
 #include "presentation/frame_buffer.h"
@@ -43,7 +44,7 @@ protected:
   }
   void present(int phase) {
     round->wobblePhase = phase;
-    presentFrame(*back, *round, false, false);
+    presentRoundFrame(*back, *round, false, false);
   }
   std::unique_ptr<FrameBuffer> back;
   std::unique_ptr<RoundState> round;
@@ -108,12 +109,12 @@ TEST_F(Wobble, SmallNegativeShiftCopiesUnshifted) {
 
 TEST_F(Wobble, PhaseAdvancesOnlyWhenAskedAndOnlyWhileWobbling) {
   round->wobblePhase = 5;
-  presentFrame(*back, *round, false, true);
+  presentRoundFrame(*back, *round, false, true);
   EXPECT_EQ(round->wobblePhase, 6);
-  presentFrame(*back, *round, false, false); // a pause frame
+  presentRoundFrame(*back, *round, false, false); // a pause frame
   EXPECT_EQ(round->wobblePhase, 6);
   round->wobbleTimer = 0;
-  presentFrame(*back, *round, false, true);
+  presentRoundFrame(*back, *round, false, true);
   EXPECT_EQ(round->wobblePhase, 6);
   EXPECT_EQ(std::memcmp(platform::screen(), back->pixels, frameBytes), 0); // plain copy, all 320 columns
 }

@@ -6,6 +6,7 @@
 
 #include "presentation/text.h"
 #include "text_fixture.h"
+#include "presentation/pictures.h"
 
 namespace {
 
@@ -214,7 +215,7 @@ class TallTextTest : public TextDrawingTest {
 protected:
   void SetUp() override {
     const std::vector<std::uint8_t> bytes = buildFixtureFont({{'a', {1, std::vector<std::uint8_t>(12, 1)}}}, 12);
-    ASSERT_EQ(parseFont(bytes.data(), bytes.size(), currentFont()), nullptr);
+    ASSERT_EQ(parseFont(bytes.data(), bytes.size(), pictures().font), nullptr);
   }
 };
 
@@ -251,7 +252,7 @@ TEST_F(TallTextTest, EmbossedTextIsCutAtTheBottomOfItsCanvas) {
 }
 
 TEST(TextWithoutFont, EverythingHasWidthZeroAndAdvancesOnePixel) {
-  parseFont(nullptr, 0, currentFont());
+  parseFont(nullptr, 0, pictures().font);
   FrameBuffer fb = filled(background);
   EXPECT_EQ(drawText(fb, 0, 0, "abc", 5), 3);
   EXPECT_EQ(textWidth("abc"), 3);

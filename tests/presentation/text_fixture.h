@@ -7,6 +7,7 @@
 
 #include "presentation/frame_buffer.h"
 #include "presentation/text_glyphs.h"
+#include "presentation/pictures.h"
 
 struct FixtureGlyph {
   int width;
@@ -55,7 +56,7 @@ inline std::map<char, FixtureGlyph> fixtureGlyphs() {
 
 inline void useFixtureFont() {
   const std::vector<std::uint8_t> bytes = buildFixtureFont(fixtureGlyphs());
-  parseFont(bytes.data(), bytes.size(), currentFont());
+  parseFont(bytes.data(), bytes.size(), pictures().font);
 }
 
 inline int at(const FrameBuffer& fb, int x, int y) { return fb.pixels[y * frameWidth + x]; }

@@ -7,6 +7,7 @@
 #include "presentation/text.h"
 #include "text_fixture.h"
 #include "../assets/data_dir.h"
+#include "presentation/pictures.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ TEST_F(FontFileTest, LoadsWholeFileAndReturnsItsSize) {
   write(font);
   EXPECT_EQ(loadFont("data\\font5.fnt"), int(font.size())) << "names match without regard to case";
   EXPECT_EQ(textWidth("ab"), 5);
-  EXPECT_EQ(currentFont().height, 3);
+  EXPECT_EQ(pictures().font.height, 3);
 }
 
 TEST_F(FontFileTest, TableMayLieAnywhereAndGlyphsMayShareBytes) {
@@ -81,10 +82,10 @@ INSTANTIATE_TEST_SUITE_P(Files, DamagedFontTest, ::testing::ValuesIn(badFonts),
 TEST(FontParse, EveryHeightUpTo255IsAccepted) {
   for (int height : {9, 16, 255}) {
     Bytes font = buildFixtureFont({{'a', {1, std::vector<std::uint8_t>(std::size_t(height), 1)}}}, height);
-    EXPECT_EQ(parseFont(font.data(), font.size(), currentFont()), nullptr) << height;
-    EXPECT_EQ(currentFont().height, height);
+    EXPECT_EQ(parseFont(font.data(), font.size(), pictures().font), nullptr) << height;
+    EXPECT_EQ(pictures().font.height, height);
     font.pop_back();
-    EXPECT_NE(parseFont(font.data(), font.size(), currentFont()), nullptr) << "a cut tall glyph, " << height;
+    EXPECT_NE(parseFont(font.data(), font.size(), pictures().font), nullptr) << "a cut tall glyph, " << height;
   }
 }
 

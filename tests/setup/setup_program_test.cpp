@@ -1,6 +1,9 @@
 // Whole runs of the setup program on the headless machine.
 #include <gtest/gtest.h>
 
+#include "support/file_bytes.h"
+#include "support/scratch_dir.h"
+
 #include <unistd.h>
 
 #include <algorithm>
@@ -43,19 +46,10 @@ class SetupProgram : public ::testing::Test {
 protected:
   void SetUp() override {
     headless::reset();
-    // A parameterised test's name holds a '/', which would leave its parent folder behind.
-    std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    std::replace(name.begin(), name.end(), '/', '_');
-    dir = fs::temp_directory_path() / ("zorb_setup_" + std::to_string(::getpid()) + "_" + name);
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    oldDir = fs::current_path();
-    fs::current_path(dir);
+    scratch = std::make_unique<support::ScratchDir>("zorb_setup");
+    dir = scratch->path();
   }
-  void TearDown() override {
-    fs::current_path(oldDir);
-    fs::remove_all(dir);
-  }
+  void TearDown() override { scratch.reset(); }
 
   // Console keys, all waiting in the type-ahead buffer from the start.
   void keys(std::initializer_list<std::uint8_t> codes) {
@@ -67,14 +61,8 @@ protected:
   }
   void arrow(std::uint8_t scan, std::uint32_t at = 0) { headless::consoleKey(at, scan, true); }
 
-  std::vector<std::uint8_t> configFile() {
-    std::ifstream in(dir / "ZORBLATT.CFG", std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  }
-  void writeConfig(const std::vector<std::uint8_t>& bytes) {
-    std::ofstream out(dir / "ZORBLATT.CFG", std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  }
+  std::vector<std::uint8_t> configFile() { return support::readFileBytes(dir / "ZORBLATT.CFG"); }
+  void writeConfig(const std::vector<std::uint8_t>& bytes) { support::writeFileBytes(dir / "ZORBLATT.CFG", bytes); }
   std::string creatorName() {
     const auto b = configFile();
     std::string name;
@@ -92,7 +80,8 @@ protected:
     return s;
   }
 
-  fs::path dir, oldDir;
+  std::unique_ptr<support::ScratchDir> scratch;
+  fs::path dir;
 };
 
 TEST_F(SetupProgram, LeavingAtOnceWithoutAFileWritesTheDefaults) {

@@ -12,6 +12,11 @@
 
 namespace {
 
+MusicList& testMusic() {
+  static MusicList list{};
+  return list;
+}
+
 class GameData : public ::testing::Test {
 protected:
   void SetUp() override {
@@ -43,8 +48,8 @@ TEST_F(GameData, EveryEffectLoadsAndSounds) {
 
 TEST_F(GameData, EveryListedModuleLoadsPlaysAndMovesOn) {
   loadSoundEffects();
-  buildMusicList();
-  const MusicList& list = musicList();
+  buildMusicList(testMusic());
+  const MusicList& list = testMusic();
   if (list.gameCount + list.menuCount == 0) GTEST_SKIP() << "no modules generated yet";
   EXPECT_GE(list.menuCount, 1);
   for (int i = 0; i < list.gameCount + list.menuCount; ++i) {

@@ -3,7 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "arena/random.h"
+#include "sound/music_player.h"
+#include "base/random.h"
 #include "frontend/music.h"
 #include "platform/files.h"
 #include "sound/sound_kit.h"
@@ -11,9 +12,14 @@
 
 namespace {
 
+MusicList& testMusic() {
+  static MusicList list{};
+  return list;
+}
+
 std::vector<std::string> names(int from, int count) {
   std::vector<std::string> out;
-  for (int i = from; i < from + count; ++i) out.push_back(musicList().names[i]);
+  for (int i = from; i < from + count; ++i) out.push_back(testMusic().names[i]);
   return out;
 }
 
@@ -39,8 +45,8 @@ TEST_F(MusicSelection, RoundModulesByFormatThenMenuModules) {
                         "seina.snd", "readme.txt", "mEnU.xm", "men.mod"})
     addModule(n);
   std::filesystem::create_directory("SOUNDS/dir.mod"); // not an ordinary file
-  buildMusicList();
-  const MusicList& list = musicList();
+  buildMusicList(testMusic());
+  const MusicList& list = testMusic();
   // Within one format the file system's order stands, so take it from the same search.
   std::vector<std::string> round;
   std::vector<std::string> menu;
@@ -61,61 +67,61 @@ TEST_F(MusicSelection, RoundModulesByFormatThenMenuModules) {
 }
 
 TEST_F(MusicSelection, EmptyOrMissingDirectoryPlaysNothing) {
-  buildMusicList();
-  EXPECT_EQ(musicList().gameCount, 0);
-  EXPECT_EQ(musicList().menuCount, 0);
+  buildMusicList(testMusic());
+  EXPECT_EQ(testMusic().gameCount, 0);
+  EXPECT_EQ(testMusic().menuCount, 0);
   soundtest::bringUpKit();
   const std::uint32_t seed = randomSeed();
-  startMenuMusic();
-  EXPECT_EQ(playingModule(), 0u);
-  startRoundMusic();
-  EXPECT_EQ(playingModule(), 0u);
+  startMenuMusic(testMusic());
+  EXPECT_EQ(musicPlayer().play, 0u);
+  startRoundMusic(testMusic());
+  EXPECT_EQ(musicPlayer().play, 0u);
   EXPECT_EQ(randomSeed(), seed); // no draw without a list
-  setMusicVolume(30);
-  stopRoundMusic();
-  stopMenuMusic();
+  setMusicVolume(musicPlayer(), 30);
+  stopRoundMusic(testMusic());
+  stopMenuMusic(testMusic());
 }
 
 TEST_F(MusicSelection, ListHoldsAtMostAHundredNames) {
   for (int i = 0; i < 105; ++i) addModule("t" + std::to_string(i) + ".mod");
   addModule("menu.mod");
-  buildMusicList();
-  EXPECT_EQ(musicList().gameCount, 100);
-  EXPECT_EQ(musicList().menuCount, 0);
+  buildMusicList(testMusic());
+  EXPECT_EQ(testMusic().gameCount, 100);
+  EXPECT_EQ(testMusic().menuCount, 0);
 }
 
 TEST_F(MusicSelection, HiddenFilesAreNotMusic) {
   for (const char* n : {".hidden.mod", ".x.S3M", ".MENU.xm", "ok.mod", "MENU1.XM", "Menu.mod"}) addModule(n);
-  buildMusicList();
-  ASSERT_EQ(musicList().gameCount, 1);
-  EXPECT_STREQ(musicList().names[0], "ok.mod");
-  EXPECT_EQ(musicList().menuCount, 2);
-  for (int i = 0; i < musicList().gameCount + musicList().menuCount; ++i) EXPECT_NE(musicList().names[i][0], '.');
+  buildMusicList(testMusic());
+  ASSERT_EQ(testMusic().gameCount, 1);
+  EXPECT_STREQ(testMusic().names[0], "ok.mod");
+  EXPECT_EQ(testMusic().menuCount, 2);
+  for (int i = 0; i < testMusic().gameCount + testMusic().menuCount; ++i) EXPECT_NE(testMusic().names[i][0], '.');
 }
 
 TEST_F(MusicSelection, NamesTooLongForAnEntryAreLeftOut) {
   addModule("averyverylongname.mod");
   addModule("ok.mod");
-  buildMusicList();
-  ASSERT_EQ(musicList().gameCount, 1);
-  EXPECT_STREQ(musicList().names[0], "ok.mod");
+  buildMusicList(testMusic());
+  ASSERT_EQ(testMusic().gameCount, 1);
+  EXPECT_STREQ(testMusic().names[0], "ok.mod");
 }
 
 // Module n of the list has n + 1 orders, so the one playing tells which was drawn.
 int ordersOfPlayingModule() {
   int orders = 0;
-  while (orders < 10 && soundkit::jumpToPosition(playingModule(), orders)) ++orders;
+  while (orders < 10 && soundkit::jumpToPosition(musicPlayer().play, orders)) ++orders;
   return orders;
 }
 
 TEST_F(MusicSelection, DrawPicksTheModuleAndVolumesFollowTheMusicVolume) {
   const char* files[] = {"one.mod", "two.mod", "three.mod", "MENU1.MOD", "menu2.mod"};
   for (const char* f : files) addModule(f);
-  buildMusicList();
+  buildMusicList(testMusic());
   for (int i = 0; i < 5; ++i)
-    soundtest::writeBytes(std::string("SOUNDS/") + musicList().names[i], soundtest::tinyMod(i + 1));
+    soundtest::writeBytes(std::string("SOUNDS/") + testMusic().names[i], soundtest::tinyMod(i + 1));
   soundtest::bringUpKit();
-  musicVolume() = 48;
+  musicPlayer().volume = 48;
   struct Draw {
     bool menu;
     std::uint32_t seed;
@@ -126,33 +132,33 @@ TEST_F(MusicSelection, DrawPicksTheModuleAndVolumesFollowTheMusicVolume) {
     const int r = nextRandom();
     const std::uint32_t after = randomSeed();
     setRandomSeed(d.seed);
-    const MusicList& list = musicList();
+    const MusicList& list = testMusic();
     const int expected = d.menu ? list.gameCount + r % list.menuCount : r % list.gameCount;
-    if (d.menu) startMenuMusic(); else startRoundMusic();
+    if (d.menu) startMenuMusic(testMusic()); else startRoundMusic(testMusic());
     EXPECT_EQ(randomSeed(), after); // one draw
-    ASSERT_NE(playingModule(), 0u);
-    EXPECT_EQ(playingModule(), loadedModule());
-    EXPECT_EQ(soundkit::moduleVolume(playingModule()), d.menu ? 24 : 0);
+    ASSERT_NE(musicPlayer().play, 0u);
+    EXPECT_EQ(musicPlayer().play, musicPlayer().module);
+    EXPECT_EQ(soundkit::moduleVolume(musicPlayer().play), d.menu ? 24 : 0);
     EXPECT_EQ(ordersOfPlayingModule(), expected + 1) << d.seed;
-    setMusicVolume(48);
-    EXPECT_EQ(soundkit::moduleVolume(playingModule()), 48);
-    if (d.menu) stopMenuMusic(); else stopRoundMusic();
-    EXPECT_EQ(playingModule(), 0u);
-    EXPECT_EQ(loadedModule(), 0u);
+    setMusicVolume(musicPlayer(), 48);
+    EXPECT_EQ(soundkit::moduleVolume(musicPlayer().play), 48);
+    if (d.menu) stopMenuMusic(testMusic()); else stopRoundMusic(testMusic());
+    EXPECT_EQ(musicPlayer().play, 0u);
+    EXPECT_EQ(musicPlayer().module, 0u);
   }
 }
 
 TEST_F(MusicSelection, ABrokenModuleIsStartedAllTheSame) {
   soundtest::writeBytes("SOUNDS/bad.mod", std::vector<std::uint8_t>(100, 1));
-  buildMusicList();
+  buildMusicList(testMusic());
   soundtest::bringUpKit();
-  ASSERT_EQ(musicList().gameCount, 1);
-  startRoundMusic();
-  EXPECT_EQ(loadedModule(), 0u);
-  EXPECT_EQ(playingModule(), 0u);
-  setMusicVolume(64);
+  ASSERT_EQ(testMusic().gameCount, 1);
+  startRoundMusic(testMusic());
+  EXPECT_EQ(musicPlayer().module, 0u);
+  EXPECT_EQ(musicPlayer().play, 0u);
+  setMusicVolume(musicPlayer(), 64);
   EXPECT_EQ(soundtest::peak(soundtest::renderStereo16(2048)), 0);
-  stopRoundMusic();
+  stopRoundMusic(testMusic());
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 
 #include "frontend/music.h"
 #include "platform/headless/headless.h"
+#include "sound/music_player.h"
 #include "sound/sound_kit.h"
 
 namespace musicwatch {
@@ -32,7 +33,7 @@ class Watch {
 
  private:
   void record() {
-    const soundkit::PlayHandle play = playingModule();
+    const soundkit::PlayHandle play = musicPlayer().play;
     const int volume = soundkit::moduleVolume(play);
     frames.push_back(Frame{play, volume, volume < 0 ? -1 : soundkit::moduleStatus(play)});
     // The kit's default device format: 16-bit stereo.

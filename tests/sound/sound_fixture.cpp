@@ -1,5 +1,7 @@
 #include "sound_fixture.h"
 
+#include "support/file_bytes.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -12,30 +14,18 @@ namespace soundtest {
 
 void ScratchDir::SetUp() {
   headless::reset();
-  previous = std::filesystem::current_path();
-  std::string pattern = (std::filesystem::temp_directory_path() / "zorb-sound-XXXXXX").string();
-  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-  dir = pattern;
-  std::filesystem::current_path(dir);
+  scratch = std::make_unique<support::ScratchDir>("zorb-sound");
+  dir = scratch->path();
 }
 
 void ScratchDir::TearDown() {
   soundkit::shutdown();
-  std::filesystem::current_path(previous);
-  std::filesystem::remove_all(dir);
+  scratch.reset();
 }
 
-void writeBytes(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-  const std::filesystem::path p(path);
-  if (p.has_parent_path()) std::filesystem::create_directories(p.parent_path());
-  std::ofstream out(p, std::ios::binary);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
+void writeBytes(const std::string& path, const std::vector<std::uint8_t>& bytes) { support::writeFileBytes(path, bytes); }
 
-std::vector<std::uint8_t> readBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+std::vector<std::uint8_t> readBytes(const std::string& path) { return support::readFileBytes(path); }
 
 void bringUpKit() {
   soundkit::resetSettings();

@@ -5,8 +5,11 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "support/scratch_dir.h"
 
 namespace soundtest {
 
@@ -18,7 +21,7 @@ protected:
   std::filesystem::path dir;
 
 private:
-  std::filesystem::path previous;
+  std::unique_ptr<support::ScratchDir> scratch;
 };
 
 void writeBytes(const std::string& path, const std::vector<std::uint8_t>& bytes);

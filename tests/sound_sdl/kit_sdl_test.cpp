@@ -3,6 +3,10 @@
 #include <unistd.h>
 #include <gtest/gtest.h>
 
+#include <memory>
+
+#include "support/scratch_dir.h"
+
 #include <SDL.h>
 
 #include <cstdlib>
@@ -26,8 +30,9 @@ void bringUp() {
 class SdlAudio : public ::testing::Test {
 protected:
   void SetUp() override {
-    // One file per process: ctest runs the cases side by side.
-    path = std::filesystem::temp_directory_path() / ("zorb-sound-sdl-" + std::to_string(::getpid()) + ".snd");
+    // One folder per case: ctest runs the cases side by side.
+    scratch = std::make_unique<support::ScratchDir>("zorb-sound-sdl", false);
+    path = scratch->path() / "test.snd";
     std::ofstream out(path, std::ios::binary);
     const std::vector<char> bytes(22050, static_cast<char>(200));
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
@@ -35,8 +40,9 @@ protected:
   void TearDown() override {
     soundkit::shutdown();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    std::filesystem::remove(path);
+    scratch.reset();
   }
+  std::unique_ptr<support::ScratchDir> scratch;
   std::filesystem::path path;
 };
 

@@ -11,7 +11,7 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "arena/random.h"
+#include "base/random.h"
 #include "datagen.h"
 #include "levels/level_file.h"
 #include "levels/level_preview.h"
@@ -75,21 +75,6 @@ void parseLegend(const std::string& value, std::map<char, LegendEntry>& legend, 
   legend[symbol[0]] = entry;
 }
 
-void writeRing(std::uint8_t* tiles) {
-  for (int c = 1; c < columns - 1; ++c) {
-    tiles[c] = 66;
-    tiles[(rows - 1) * columns + c] = 64;
-  }
-  for (int r = 1; r < rows - 1; ++r) {
-    tiles[r * columns] = 65;
-    tiles[r * columns + columns - 1] = 67;
-  }
-  tiles[0] = 69;
-  tiles[columns - 1] = 70;
-  tiles[(rows - 1) * columns] = 68;
-  tiles[rows * columns - 1] = 71;
-}
-
 } // namespace
 
 LevelSource parseLevelSource(const std::string& text, const std::string& where) {
@@ -149,7 +134,7 @@ LevelSource parseLevelSource(const std::string& text, const std::string& where) 
   if (source.name.empty()) fail(where, line, "no 'name:' line");
   if (source.creator.empty()) fail(where, line, "no 'creator:' line");
   if (source.teleporters.size() > maxTeleporters) fail(where, line, "more than 50 teleporters");
-  writeRing(source.tiles);
+  writeBorder(source.tiles);
   return source;
 }
 

@@ -9,7 +9,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "arena/random.h"
+#include "base/random.h"
 #include "datagen.h"
 #include "levels/level_file.h"
 #include "levels/level_preview.h"

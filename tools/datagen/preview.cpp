@@ -8,11 +8,13 @@
 
 #include "art.h"
 #include "assets/graphics.h"
+#include "frontend/screens.h"
 #include "datagen.h"
 #include "palettes.h"
 #include "platform/png_writer.h"
 #include "presentation/frame_buffer.h"
 #include "presentation/text.h"
+#include "presentation/pictures.h"
 
 namespace datagen {
 namespace {
@@ -72,7 +74,7 @@ Palette archivePaletteOf() {
 
 void loadingSheet(const std::filesystem::path& dir) {
   showLoadingScreen();
-  FrameBuffer& fb = backBuffer();
+  FrameBuffer& fb = pictures().back;
   drawText(fb, 270, 13, "v2.1", 15);
   drawText(fb, 1, 65, "Loading - Please wait...", 4);
   drawText(fb, 1, 77, "Loading graphics . . . . . . . . . . . . . . . . . . . . . . . .", 4);
@@ -82,12 +84,12 @@ void loadingSheet(const std::filesystem::path& dir) {
   drawText(fb, 1, 89, "Initializing other stuff . . . . . . . . . . . . . . . . . .", 4);
   drawText(fb, 197, 89, "Done", 4);
   drawText(fb, 40, 180, "Press any key to continue", 15);
-  saveScreen(fb, ::loadingPalette(), dir / "screen_loading.png");
+  saveScreen(fb, ::pictures().graphics.loadingPalette, dir / "screen_loading.png");
 }
 
 void menuSheet(const std::filesystem::path& dir) {
   showMenuScreen();
-  FrameBuffer& fb = backBuffer();
+  FrameBuffer& fb = pictures().back;
   struct Label {
     const char* text;
     int x, y;
@@ -115,7 +117,7 @@ void menuSheet(const std::filesystem::path& dir) {
                                  "LABYRNTH", "HALLS",   "CRYSTAL", "DOCKS",  "ZIGZAG"};
   for (int row = 0; row < 19; ++row)
     drawTextOutlined(fb, 251, 58 + 7 * row, levels[row], row % 4 == 1 ? 9 : 1, 7);
-  const ListArrows& arrows = listArrows();
+  const ListArrows& arrows = pictures().graphics.arrows;
   for (int r = 0; r < 11; ++r) {
     std::memcpy(fb.pixels + (56 + r) * 320 + 300, arrows.pixels[0] + r * 12, 12);
     std::memcpy(fb.pixels + (180 + r) * 320 + 300, arrows.pixels[3] + r * 12, 12);
@@ -135,13 +137,13 @@ void menuSheet(const std::filesystem::path& dir) {
   for (int r = 0; r < 5; ++r)
     for (int c = 0; c < 5; ++c)
       if (pointer[r][c] == 'X') fb.pixels[(150 + r) * 320 + 150 + c] = 4;
-  saveScreen(fb, currentPalette(), dir / "screen_menu.png");
+  saveScreen(fb, pictures().palette, dir / "screen_menu.png");
 }
 
 void engrave(FrameBuffer& fb, int x, int y, int d) { fb.pixels[y * 320 + x] = std::uint8_t(fb.pixels[y * 320 + x] + d); }
 
 void scoringSheet(const std::filesystem::path& dir) {
-  FrameBuffer fb = tableScreens().scoringTable;
+  FrameBuffer fb = pictures().graphics.tables.scoringTable;
   drawTextEmbossed(fb, 13, 76, "Total rounds:", 230, 6);
   drawNumberEmbossed(fb, 105, 76, 3, 230, 6);
   drawTextEmbossed(fb, 13, 105, "Tie game. You have to", 230, 6);
@@ -177,12 +179,12 @@ void scoringSheet(const std::filesystem::path& dir) {
     engrave(fb, x, 71, -2);
     engrave(fb, x, 72, 2);
   }
-  saveScreen(fb, ::tablePalette(), dir / "screen_scoring.png");
+  saveScreen(fb, ::pictures().graphics.tablePalette, dir / "screen_scoring.png");
 }
 
 void standingsSheet(const std::filesystem::path& dir, int players) {
-  FrameBuffer fb = tableScreens().endOfMatch;
-  Palette p = ::matchPalette();
+  FrameBuffer fb = pictures().graphics.tables.endOfMatch;
+  Palette p = ::pictures().graphics.matchPalette;
   // First place player 2 (green), second player 1 (red), third player 3 (blue).
   const int order[3] = {1, 0, 2};
   const int ranges[3] = {208, 192, 224};
@@ -208,15 +210,15 @@ void standingsSheet(const std::filesystem::path& dir, int players) {
 void tilesSheet(const std::filesystem::path& dir, const Palette& arc) {
   Rgb out = makeRgb(16 * 36 + 4, 16 * 36 + 4);
   for (int t = 0; t < 256; ++t)
-    paint(out, 4 + (t % 16) * 36, 4 + (t / 16) * 36, tileSet().pixels + t * 64, 8, 8, arc, 4);
+    paint(out, 4 + (t % 16) * 36, 4 + (t / 16) * 36, pictures().graphics.tiles.pixels + t * 64, 8, 8, arc, 4);
   save(out, dir / "tiles.png");
 }
 
 void spritesSheet(const std::filesystem::path& dir, const Palette& arc) {
   Rgb out = makeRgb(3 * 72 + 8 + 4 * 56, 3 * 40 + 8);
   for (int i = 0; i < 9; ++i)
-    paint(out, 8 + (i % 3) * 72, 8 + (i / 3) * 40, ufoSprites().pixels[i], 16, 8, arc, 4, true);
-  for (int i = 0; i < 4; ++i) paint(out, 232 + (i % 2) * 56, 8 + (i / 2) * 52, listArrows().pixels[i], 12, 11, arc, 4);
+    paint(out, 8 + (i % 3) * 72, 8 + (i / 3) * 40, pictures().graphics.ufos.pixels[i], 16, 8, arc, 4, true);
+  for (int i = 0; i < 4; ++i) paint(out, 232 + (i % 2) * 56, 8 + (i / 2) * 52, pictures().graphics.arrows.pixels[i], 12, 11, arc, 4);
   save(out, dir / "sprites.png");
 }
 
@@ -242,11 +244,11 @@ void arenaSheet(const std::filesystem::path& dir, const Palette& arc) {
   for (int r = 0; r < 25; ++r)
     for (int c = 0; c < 40; ++c)
       for (int y = 0; y < 8; ++y)
-        std::memcpy(fb.pixels + (8 * r + y) * 320 + 8 * c, tileSet().pixels + map[r][c] * 64 + y * 8, 8);
+        std::memcpy(fb.pixels + (8 * r + y) * 320 + 8 * c, pictures().graphics.tiles.pixels + map[r][c] * 64 + y * 8, 8);
   auto overlay = [&](int code, int px, int py) {
     for (int y = 0; y < 8; ++y)
       for (int x = 0; x < 8; ++x) {
-        const int v = tileSet().pixels[code * 64 + y * 8 + x];
+        const int v = pictures().graphics.tiles.pixels[code * 64 + y * 8 + x];
         if (v) fb.pixels[(py + y) * 320 + px + x] = std::uint8_t(v);
       }
   };
@@ -257,13 +259,13 @@ void arenaSheet(const std::filesystem::path& dir, const Palette& arc) {
   for (int i = 0; i < 3; ++i)
     for (int y = 0; y < 8; ++y)
       for (int x = 0; x < 16; ++x) {
-        const int v = ufoSprites().pixels[i + 3 * (i == 0 ? 1 : i == 1 ? 2 : 0)][y * 16 + x];
+        const int v = pictures().graphics.ufos.pixels[i + 3 * (i == 0 ? 1 : i == 1 ? 2 : 0)][y * 16 + x];
         if (v) fb.pixels[(172 + y) * 320 + 40 + 60 * i + x] = std::uint8_t(v);
       }
   // Status line: tile 66 smeared along the top rows, then the texts.
   for (int j = 0; j < 8; ++j)
     for (int k = 0; k < 8; ++k) {
-      const int v = tileSet().pixels[66 * 64 + j * 8 + k];
+      const int v = pictures().graphics.tiles.pixels[66 * 64 + j * 8 + k];
       if (v) std::memset(fb.pixels + j * 320 + 8 + k, v, 304);
     }
   drawNumber(fb, 158 - numberWidth(4), 1, 4, 15);
@@ -299,12 +301,12 @@ void fontSheet(const std::filesystem::path& dir, const Palette& arc) {
   drawText(fb, 4, 72, all.substr(48).c_str(), 1);
   drawText(fb, 4, 84, "Pack my box with five dozen liquor jugs.", 4);
   paint(out, 0, 0, fb.pixels, 320, 100, arc, 2);
-  FrameBuffer table = tableScreens().scoringTable;
+  FrameBuffer table = pictures().graphics.tables.scoringTable;
   drawTextEmbossed(table, 13, 9, "Embossed ABCDEFGHIJKLM", 230, 6);
   drawTextEmbossed(table, 13, 23, "NOPQRSTUVWXYZ 0123456789", 230, 6);
   drawTextEmbossed(table, 13, 45, "abcdefghijklmnopqrstuvwxyz", 230, 6);
   drawTextEmbossed(table, 13, 63, "Step zero: Zorblatt", 230, 0);
-  paint(out, 0, 200, table.pixels, 320, 100, ::tablePalette(), 2);
+  paint(out, 0, 200, table.pixels, 320, 100, ::pictures().graphics.tablePalette, 2);
   save(out, dir / "font.png");
 }
 
@@ -318,7 +320,7 @@ void writeGraphicsPreview(const std::string& gameDir, const std::string& preview
   try {
     loadFont("DATA\\FONT5.FNT");
     loadingSheet(dir);
-    loadTileGraphics();
+    loadTileGraphics(pictures().graphics);
     const Palette arc = archivePaletteOf();
     menuSheet(dir);
     scoringSheet(dir);

@@ -26,21 +26,32 @@
 #include "arena/bomb.h"
 #include "arena/boxes.h"
 #include "arena/explosion.h"
-#include "arena/random.h"
+#include "base/random.h"
+#include "arena/round_builder.h"
 #include "arena/round_loop.h"
 #include "arena/setup_round.h"
 #include "arena/status_line.h"
 #include "assets/data_error.h"
 #include "assets/graphics.h"
+#include "frontend/screens.h"
 #include "input/key_table.h"
 #include "levels/level_file.h"
 #include "levels/reachability.h"
 #include "levels/start_tiles.h"
 #include "platform/headless/headless.h"
+#include "arena/ufo_looks.h"
 #include "presentation/arena_drawing.h"
 #include "presentation/text.h"
+#include "presentation/pictures.h"
+#include "arena/round_screen.h"
 
 namespace {
+
+// The program's pictures and music player, lent to the rounds played here.
+RoundScreen& programRoundScreenRef() {
+  static RoundScreen screen = programRoundScreen();
+  return screen;
+}
 
 constexpr std::uint8_t playerKeys[maxPlayers][5] = {
     {0x1E, 0x20, 0x11, 0x1F, 0x10}, {0x24, 0x26, 0x17, 0x25, 0x16}, {0x4B, 0x4D, 0x48, 0x50, 0x1C}};
@@ -181,18 +192,18 @@ void fakeGraphics() {
       const bool centre = k / 8 >= 2 && k / 8 < 6 && k % 8 >= 2 && k % 8 < 6;
       std::uint8_t v = t == 0 ? 0 : static_cast<std::uint8_t>(16 + (t * 3 + (k / 8 + k % 8) % 4) % 200);
       if (sprite && !centre) v = 0;
-      tileSet().pixels[t * 64 + k] = v;
+      pictures().graphics.tiles.pixels[t * 64 + k] = v;
     }
   }
   for (int i = 0; i < ufoSpriteCount; ++i) {
     for (int l = 0; l < 128; ++l) {
       const int m = l / 16, c = l % 16;
       const bool body = (m >= 2 && m < 6) || (m < 2 && c >= 5 && c < 11);
-      ufoSprites().pixels[i][l] = body ? static_cast<std::uint8_t>(i % 3 == 0 ? 36 : (i % 3 == 1 ? 100 : 146)) : 0;
-      if (body && i >= 3 && m == 3) ufoSprites().pixels[i][l] = i >= 6 ? 40 : 15;
+      pictures().graphics.ufos.pixels[i][l] = body ? static_cast<std::uint8_t>(i % 3 == 0 ? 36 : (i % 3 == 1 ? 100 : 146)) : 0;
+      if (body && i >= 3 && m == 3) pictures().graphics.ufos.pixels[i][l] = i >= 6 ? 40 : 15;
     }
   }
-  Palette& pal = currentPalette();
+  Palette& pal = pictures().palette;
   for (int i = 0; i < 256; ++i) {
     pal.rgb[3 * i] = static_cast<std::uint8_t>((i * 5) % 64);
     pal.rgb[3 * i + 1] = static_cast<std::uint8_t>((i * 11) % 64);
@@ -211,7 +222,7 @@ void loadGraphics(const Options& o) {
   }
   try {
     showMenuScreen();
-    loadTileGraphics();
+    loadTileGraphics(pictures().graphics);
     loadFont("DATA\\FONT5.FNT");
   } catch (const DataFileError& e) {
     std::fprintf(stderr, "roundrun: %s; made-up graphics\n", e.what());
@@ -219,20 +230,13 @@ void loadGraphics(const Options& o) {
   }
 }
 
-void buildArena(const Options& o, RoundState& s) {
-  if (!o.level.empty()) {
-    std::ifstream in(o.level, std::ios::binary);
-    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    auto level = std::make_unique<LevelData>();
-    if (!parseLevel(bytes.data(), bytes.size(), *level)) usage("cannot read the level");
-    applyLevel(*level, s);
-  } else {
-    writeBorder(s.map);
-  }
-  buildReachLists(s);
-  StartTiles starts{};
-  if (findStartTiles(s, o.players, starts) != StartResult::ok) usage("no room for the UFOs in this level");
-  placeUfosAtStart(s, starts, o.players);
+// The level file's bytes (empty without --level); a file too short to be a level is refused.
+std::vector<std::uint8_t> readLevelBytes(const Options& o) {
+  if (o.level.empty()) return {};
+  std::ifstream in(o.level, std::ios::binary);
+  std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  if (bytes.size() < levelMinimumSize) usage("cannot read the level");
+  return bytes;
 }
 
 bool wanted(const Options& o, int frame) {
@@ -261,9 +265,9 @@ void explode(const Options& o, RoundState& s) {
   auto pieces = std::make_unique<ExplosionPieces>();
   setupExplosion(s, *pieces);
   for (int k = 0; k <= 64; ++k) {
-    drawExplosionFrame(*pieces);
-    showBackBuffer(backBuffer());
-    fadeToWhite(currentPalette(), k, 64);
+    drawExplosionFrame(*pieces, programRoundScreenRef());
+    showBackBuffer(pictures().back);
+    fadeToWhite(pictures().palette, k, 64);
     savePng(o, "explosion", k);
     waitRetrace();
   }
@@ -283,12 +287,9 @@ int main(int argc, char** argv) {
   headless::reset();
   setRandomSeed(o.seed);
   loadGraphics(o);
-  setPalette(currentPalette());
+  setPalette(pictures().palette);
 
-  auto s = std::make_unique<RoundState>();
-  std::memset(s.get(), 0, sizeof(RoundState));
-  drawFirstBombTarget(*s, o.players);
-  buildArena(o, *s);
+  const std::vector<std::uint8_t> levelBytes = readLevelBytes(o);
   RoundSetup setup{};
   setup.numPlayers = static_cast<std::uint8_t>(o.players);
   setup.weapons = o.weapons;
@@ -300,13 +301,15 @@ int main(int argc, char** argv) {
   setup.lotsOfBoxes = o.lotsOfBoxes;
   setup.statistics = o.statistics;
   std::memcpy(setup.keys, playerKeys, sizeof playerKeys);
-  setupRound(*s, setup);
+  auto s = std::make_unique<RoundState>();
+  const RoundLevel level = levelBytes.empty() ? emptyArena() : levelFileBytes(levelBytes.data(), levelBytes.size());
+  if (buildRound(level, setup, *s) != StartResult::ok) usage("no room for the UFOs in this level");
 
-  drawArenaTiles(*s, false);
-  drawUfos(*s);
-  drawTeleporters(*s);
-  drawStatusLine(*s);
-  showBackBuffer(backBuffer());
+  drawArenaTiles(pictures().back, pictures().graphics.tiles, *s, false);
+  drawRoundUfos(pictures().back, pictures().graphics.ufos, *s);
+  drawTeleporters(pictures().back, pictures().graphics.tiles, *s);
+  drawStatusLine(*s, programRoundScreenRef());
+  showBackBuffer(pictures().back);
 
   std::uint32_t dice = o.seed;
   std::size_t next = 0;
@@ -317,9 +320,9 @@ int main(int argc, char** argv) {
     }
     if (o.randomKeys && s->frame % 4 == 0) pressRandomKeys(dice, o.players);
     for (const EffectEvent& e : o.effects) {
-      if (e.frame == s->frame && e.player < o.players) applyEffect(*s, e.player, e.effect);
+      if (e.frame == s->frame && e.player < o.players) applyEffect(*s, programRoundScreenRef(), e.player, e.effect);
     }
-    runFrame(*s);
+    runFrame(*s, programRoundScreenRef());
     if (wanted(o, s->frame - 1)) savePng(o, "frame", s->frame - 1);
   }
   std::printf("frames %d exploder %d held", s->frame, exploder(*s));

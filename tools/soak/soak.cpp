@@ -33,29 +33,50 @@
 
 #include "arena/bomb.h"
 #include "arena/explosion.h"
-#include "arena/random.h"
+#include "base/random.h"
+#include "arena/round_builder.h"
 #include "arena/round_loop.h"
-#include "arena/round_state.h"
+#include "base/round_state.h"
 #include "arena/setup_round.h"
 #include "arena/status_line.h"
 #include "assets/graphics.h"
+#include "frontend/screens.h"
 #include "assets/sound_effects.h"
 #include "frontend/match_options.h"
 #include "frontend/program.h"
-#include "frontend/program_state.h"
+#include "frontend/game.h"
 #include "input/key_table.h"
 #include "levels/level_file.h"
 #include "levels/level_list.h"
 #include "levels/reachability.h"
 #include "levels/start_tiles.h"
 #include "platform/headless/headless.h"
+#include "arena/ufo_looks.h"
 #include "presentation/arena_drawing.h"
 #include "presentation/text.h"
-#include "setup/game_config.h"
+#include "assets/game_config.h"
+#include "presentation/pictures.h"
+#include "arena/round_screen.h"
 
 namespace fs = std::filesystem;
 
 namespace {
+
+// The program's pictures and music player, lent to the rounds played here.
+RoundScreen& programRoundScreenRef() {
+  static RoundScreen screen = programRoundScreen();
+  return screen;
+}
+
+// The whole program's record, and the level list of the rounds played by hand.
+Game& soakGame() {
+  static auto game = std::make_unique<Game>();
+  return *game;
+}
+LevelList& soakLevels() {
+  static LevelList list{};
+  return list;
+}
 
 struct Options {
   int matches = 3;
@@ -138,8 +159,8 @@ void writeDefaultConfig() {
 }
 
 int shippedLevelCount() {
-  buildLevelList(levelList());
-  return levelList().count;
+  buildLevelList(soakLevels());
+  return soakLevels().count;
 }
 
 // ---- The whole program with a scripted session ----
@@ -220,7 +241,7 @@ bool playWholeMatch(const Mode& mode, int levels, std::mt19937& dice) {
   for (const std::string& w : mode.words) argv.push_back(w.c_str());
   int code = -1;
   try {
-    code = runZorblatt(static_cast<int>(argv.size()), argv.data());
+    code = runZorblatt(soakGame(), static_cast<int>(argv.size()), argv.data());
   } catch (const headless::ScriptExhausted& e) {
     std::printf("  program: the match did not end before the script (%s)\n", e.what());
     return false;
@@ -257,7 +278,7 @@ struct Broken {
 
 // The rules that hold after every frame of a round.
 bool invariantsHold(const RoundState& s, std::string& what) {
-  const int n = s.numPlayers;
+  const int n = s.setup.numPlayers;
   if (!((s.bombState >= 1 && s.bombState <= n) || (s.bombState >= 4 && s.bombState <= n + 3))) {
     what = "bombState " + std::to_string(s.bombState);
     return false;
@@ -310,27 +331,20 @@ RoundSetup roundSetup(const Mode& mode) {
   return setup;
 }
 
-// Set up as the match does it; false when the level has no room for three.
+// Built as the match builds it; false when the level has no room for three.
 bool prepareRound(RoundState& s, int level, const Mode& mode) {
-  std::memset(&s, 0, sizeof s);
-  drawFirstBombTarget(s, 3);
-  loadLevel(levelList(), level, s);
-  buildReachLists(s);
-  StartTiles tiles{};
-  if (findStartTiles(s, 3, tiles) != StartResult::ok) return false;
-  placeUfosAtStart(s, tiles, 3);
-  drawArenaTiles(s, false);
-  setupRound(s, roundSetup(mode));
-  drawUfos(s);
-  drawTeleporters(s);
-  drawClock(s);
-  showBackBuffer(backBuffer());
+  if (buildRound(listedLevel(soakLevels(), level), roundSetup(mode), s) != StartResult::ok) return false;
+  drawArenaTiles(pictures().back, pictures().graphics.tiles, s, false);
+  drawRoundUfos(pictures().back, pictures().graphics.ufos, s);
+  drawTeleporters(pictures().back, pictures().graphics.tiles, s);
+  drawClock(s, programRoundScreenRef());
+  showBackBuffer(pictures().back);
   return true;
 }
 
 bool playCheckedRound(RoundState& s, int level, const Mode& mode, std::mt19937& dice) {
   if (!prepareRound(s, level, mode)) {
-    std::printf("  level %s: no room for three UFOs\n", levelList().entries[level].name);
+    std::printf("  level %s: no room for three UFOs\n", soakLevels().entries[level].name);
     return false;
   }
   const std::vector<Key> keys = defaultPlayerKeys();
@@ -346,14 +360,14 @@ bool playCheckedRound(RoundState& s, int level, const Mode& mode, std::mt19937& 
       held[k] = !held[k];
       feedKey(keys[k], held[k]);
     }
-    runFrame(s);
+    runFrame(s, programRoundScreenRef());
     if (!invariantsHold(s, what)) {
       restoreKeyboard();
-      std::printf("  level %s, frame %d: %s\n", levelList().entries[level].name, s.frame, what.c_str());
+      std::printf("  level %s, frame %d: %s\n", soakLevels().entries[level].name, s.frame, what.c_str());
       return false;
     }
   }
-  explodeArena(s);
+  explodeArena(s, programRoundScreenRef());
   return true;
 }
 
@@ -362,17 +376,17 @@ bool playCheckedRounds(const Mode& mode, std::mt19937& dice, long long& frames) 
   setRandomSeed(dice());
   loadFont("DATA\\FONT5.FNT");
   showMenuScreen();
-  loadTileGraphics();
+  loadTileGraphics(pictures().graphics);
   loadSoundEffects();
-  buildLevelList(levelList());
+  buildLevelList(soakLevels());
   auto state = std::make_unique<RoundState>();
   bool ok = true;
-  for (int level = 0; level < levelList().count && ok; ++level) {
+  for (int level = 0; level < soakLevels().count && ok; ++level) {
     ok = playCheckedRound(*state, level, mode, dice);
     frames += state->frame;
   }
   freeSoundEffects();
-  std::printf("  rounds: %s on %d levels\n", ok ? "ok" : "FAILED", levelList().count);
+  std::printf("  rounds: %s on %d levels\n", ok ? "ok" : "FAILED", soakLevels().count);
   return ok;
 }
 

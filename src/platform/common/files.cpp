@@ -1,6 +1,7 @@
 // DOS-style names against the host file system: case-insensitive components
 // and directory search over a mask. Saving is in file_saving.cpp.
 #include "platform/files.h"
+#include "platform/common/ascii.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -16,8 +17,6 @@ namespace platform {
 namespace {
 
 bool isSeparator(char c) { return c == '\\' || c == '/'; }
-
-char lowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 bool sameIgnoringCase(const char* a, const char* b) {
   for (; *a && *b; ++a, ++b)
@@ -138,6 +137,34 @@ std::size_t readFromFile(std::FILE* file, void* out, std::size_t size, FileError
   const std::size_t got = std::fread(out, 1, size, file);
   if (got < size && std::ferror(file) && error.number == 0) error.number = errno != 0 ? errno : EIO;
   return got;
+}
+
+bool readWholeFile(const char* dosPath, std::size_t limit, OverLimit over, std::vector<std::uint8_t>& bytes,
+                   FileError& error) {
+  bytes.clear();
+  std::FILE* file = openFileForReading(dosPath, error);
+  if (file == nullptr) return false;
+  std::uint8_t block[16384];
+  std::size_t got = 0;
+  bool tooLong = false;
+  while ((got = readFromFile(file, block, sizeof block, error)) > 0) {
+    const std::size_t room = limit - bytes.size();
+    if (got > room) {
+      tooLong = true;
+      bytes.insert(bytes.end(), block, block + room);
+      break;
+    }
+    bytes.insert(bytes.end(), block, block + got);
+    // A cut file is read no further than the limit.
+    if (over == OverLimit::cut && bytes.size() == limit) break;
+  }
+  std::fclose(file);
+  if (error.number != 0 || error.type != 0) return false;
+  if (tooLong && over == OverLimit::refuse) {
+    bytes.clear();
+    return false;
+  }
+  return true;
 }
 
 bool isMissing(const FileError& error) { return error.type == 0 && error.number == ENOENT; }

@@ -1,6 +1,7 @@
 #include "platform/common/preferences.h"
 
 #include "platform/files.h"
+#include "platform/common/ascii.h"
 
 #include <cctype>
 #include <cstdio>
@@ -19,7 +20,7 @@ std::string_view trim(std::string_view s) {
 
 std::string lower(std::string_view s) {
   std::string out(s);
-  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (char& c : out) c = lowerAscii(c);
   return out;
 }
 

@@ -4,6 +4,7 @@
 #include "platform/display.h"
 #include "platform/files.h"
 #include "platform/png_writer.h"
+#include "platform/common/ascii.h"
 
 #include <cctype>
 #include <cstdio>
@@ -18,7 +19,7 @@ int numberOf(const std::string& name) {
   if (name.size() != 12) return -1;
   int number = 0;
   for (int i = 0; i < 12; ++i) {
-    const char c = static_cast<char>(std::toupper(static_cast<unsigned char>(name[i])));
+    const char c = upperAscii(name[i]);
     if (i < 4) {
       if (c != prefix[i]) return -1;
     } else if (i < 8) {

@@ -201,7 +201,6 @@ bool loadConsoleFont(std::string& error) {
   return false;
 }
 
-const std::uint8_t* textColourRgb(int colour) { return colours[colour & 0x0F]; }
 
 namespace {
 

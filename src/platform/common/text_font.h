@@ -18,9 +18,6 @@ bool loadConsoleFontFile(const char* path, std::string& error);
 // The same from the bytes of an uncompressed PSF1 file (`name` for the message).
 bool loadConsoleFontData(const std::uint8_t* data, std::size_t size, const char* name, std::string& error);
 
-// The 16 text-mode colours as 8-bit RGB.
-const std::uint8_t* textColourRgb(int colour);
-
 // Draws the 4000-byte cell buffer into rgb (640*400*3). blinkOn shows the cursor
 // (shape 0xSSEE: start and end scan line; bit 13 of the shape hides it).
 void renderTextCells(const std::uint8_t* cells, std::uint16_t cursorShape, int cursorColumn,

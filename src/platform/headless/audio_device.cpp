@@ -65,6 +65,5 @@ bool renderAudio(std::uint8_t* out, int bytes) {
 }
 
 bool audioIsOpen() { return detail::machine().audioOpen; }
-bool audioIsPaused() { return detail::machine().audioPaused; }
 
 } // namespace headless

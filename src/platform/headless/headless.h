@@ -124,7 +124,6 @@ int cursorRow();
 // Returns false when no device is open.
 bool renderAudio(std::uint8_t* out, int bytes);
 bool audioIsOpen();
-bool audioIsPaused(); // a paused device renders silence
 
 // Writes the Screen through the DAC (or, in text mode, the cells in the console font) as PNG.
 bool saveScreenPng(const char* hostPath);

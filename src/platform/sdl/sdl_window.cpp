@@ -55,14 +55,12 @@ void initVideo() {
   m.videoReady = true;
 }
 
-// The default window: the size the settings ask for, the same in both modes.
-void defaultWindowSize(Mode, int& w, int& h) { preferredWindowSize(w, h); }
-
-void createWindow(Mode mode) {
+// The size the settings ask for, the same in both modes.
+void createWindow() {
   Machine& m = machine();
   applyRendererChoice(preferences().renderer);
   int w = 0, h = 0;
-  defaultWindowSize(mode, w, h);
+  preferredWindowSize(w, h);
   m.window = SDL_CreateWindow("Zorblatt", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
                               SDL_WINDOW_RESIZABLE | preferredWindowFlags());
   if (m.window == nullptr) failWindow("window");
@@ -81,19 +79,6 @@ void createWindow(Mode mode) {
   m.windowDirty = true;
 }
 
-// A window still at the previous mode's default size follows the new mode;
-// one the user has sized or made fullscreen stays as it is.
-void fitWindowToMode(Mode from, Mode to) {
-  Machine& m = machine();
-  if (from == to || from == Mode::none) return;
-  if (SDL_GetWindowFlags(m.window) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED)) return;
-  int w = 0, h = 0, oldW = 0, oldH = 0;
-  SDL_GetWindowSize(m.window, &w, &h);
-  defaultWindowSize(from, oldW, oldH);
-  if (w != oldW || h != oldH) return;
-  defaultWindowSize(to, w, h);
-  SDL_SetWindowSize(m.window, w, h);
-}
 
 // The texture the picture is written into at its rectangle's size; false when
 // none can be had. A new one has to be drawn whole.
@@ -285,15 +270,12 @@ bool composePicture(bool blinkOn) {
 
 } // namespace
 
-void ensureWindow(Mode mode) {
+void ensureWindow(Mode) {
   Machine& m = machine();
   if (displayLost()) return; // the shutdown after the loss goes on without a window
   initVideo();
-  if (m.window == nullptr) {
-    createWindow(mode);
-  } else {
-    fitWindowToMode(m.mode, mode);
-  }
+  // Both modes show in a window of the same size, so a switch keeps the window as it is.
+  if (m.window == nullptr) createWindow();
   m.windowDirty = true;
 }
 

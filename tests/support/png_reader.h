@@ -1,4 +1,4 @@
-// Reads an 8-bit RGB PNG back, for tests of what the platform writes.
+// Reads an 8-bit RGB PNG back, for tests of the pictures the programs write.
 #pragma once
 #include <png.h>
 

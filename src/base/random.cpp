@@ -1,4 +1,4 @@
-#include "arena/random.h"
+#include "base/random.h"
 
 namespace {
 std::uint32_t seedValue = 0;

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "setup/key_names.h"
-#include "setup/text_screen.h"
+#include "base/text_screen.h"
 
 namespace {
 

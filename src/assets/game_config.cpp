@@ -1,6 +1,6 @@
 // The shared configuration record: the setup program's defaults and the game's
 // reading and write-back.
-#include "setup/game_config.h"
+#include "assets/game_config.h"
 
 #include <cstdio>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "setup/text_screen.h"
+#include "base/text_screen.h"
 
 #include <cstring>
 

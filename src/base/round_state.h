@@ -68,6 +68,17 @@ struct BoxSpots {
   std::int32_t count;
 };
 
+// What the match (or a tool) chooses for a round: the options and the keys.
+struct RoundSetup {
+  std::uint8_t numPlayers; // 2 or 3
+  bool weapons;
+  bool boxesOn;
+  std::int32_t roundMinutes;
+  bool hurry, machinegun, showRedThing, lotsOfBoxes, statistics;
+  // Per player, already unpacked into round order: left, right, up, down, fire.
+  std::uint8_t keys[maxPlayers][5];
+};
+
 struct RoundState {
   TileMap map;
   UfoState ufos[maxPlayers];
@@ -77,12 +88,8 @@ struct RoundState {
   TeleportTargets teleportTargets;
   BoxSpots boxSpots;
 
+  RoundSetup setup; // numPlayers always 2 or 3 here
   std::int32_t frame;
-  std::uint8_t numPlayers;
-  bool weapons;
-  bool boxesOn;
-  std::int32_t roundMinutes;
-  bool hurry, machinegun, showRedThing, lotsOfBoxes, statistics;
   std::uint8_t bombState; // 1..3 carried by player 1..3; 4..6 on its way to player 1..3
   std::int32_t bombCountdown;
   bool bombPassed;
@@ -100,6 +107,9 @@ struct RoundState {
   bool pauseLatch;
   bool pauseEndedOnEsc; // the round ends at the next pass even if Esc is up by then
 };
+
+// While the screen is turned the arena is drawn mirrored.
+inline bool isTurned(const RoundState& state) { return state.rotateTimer > 0; }
 
 // Tile codes 1..127 are solid; 0 and 128..255 are free.
 inline bool isSolid(std::uint8_t code) { return code >= 1 && code <= 127; }

@@ -1,0 +1,18 @@
+// What a round draws with and into, and plays its music through: objects the
+// program lends the round by reference, so a round can also be run on
+// pictures of its own (tests, tools, a replay).
+#pragma once
+#include "assets/graphics.h"
+#include "base/frame_buffer.h"
+#include "sound/music_player.h"
+
+struct RoundScreen {
+  FrameBuffer& back;        // every frame is drawn here, then presented
+  FrameBuffer& paused;      // the frame a pause keeps
+  const Palette& palette;   // the palette on the DAC, which the round's fades start from
+  const Graphics& graphics; // tiles and UFO sprites
+  MusicPlayer& music;       // the round's module
+};
+
+// The game program's own: pictures() and musicPlayer().
+RoundScreen programRoundScreen();

@@ -1,0 +1,25 @@
+// The game program's long-lived objects: one record, made fresh when the
+// program starts (runZorblatt) and handed by reference to what uses it.
+#pragma once
+#include "assets/game_config.h"
+#include "base/round_state.h"
+#include "frontend/hidden_options.h"
+#include "frontend/match.h"
+#include "frontend/match_options.h"
+#include "frontend/menu_parts.h"
+#include "frontend/music.h"
+#include "levels/level_list.h"
+
+struct Game {
+  GameConfig config; // "ZORBLATT.CFG" as read; the match options go back into it at the end
+  MatchOptions options;
+  HiddenOptions hidden;
+  LevelList levels;
+  MusicList music;
+  MenuState menu;
+  MatchState match;
+  RoundState round;
+};
+
+// Everything as before start-up.
+void resetGame(Game& game);
