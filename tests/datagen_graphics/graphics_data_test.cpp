@@ -187,7 +187,9 @@ TEST_F(GeneratedGraphics, SpritesInPlayerColoursWithThreeLooks) {
       if (pictures().graphics.ufos.pixels[i][k]) set.push_back(pictures().graphics.ufos.pixels[i][k]);
     EXPECT_EQ(dominantColour(set.data(), int(set.size())), colours[i % 3]) << "sprite " << i;
     // The on-its-way look puts its lock-on brackets into the corners.
-    if (i < 6) EXPECT_EQ(pictures().graphics.ufos.pixels[i][0], 0) << "transparent corner";
+    if (i < 6) {
+      EXPECT_EQ(pictures().graphics.ufos.pixels[i][0], 0) << "transparent corner";
+    }
   }
   // Who has the bomb and whom it flies to must show at a glance: the looks of a
   // player differ in at least a quarter of the sprite's 128 pixels (a cue of a
