@@ -5,10 +5,11 @@
 // players, weapons and boxes on, a hidden mode per round, random keys through
 // the keyboard handler's rule, and the explosion (which draws too).
 //
-//   roundcheck [--rounds N] [--seed S] [--minutes M] [--game DIR]
+//   roundcheck [--rounds N] [--seed S] [--minutes M] [--game DIR] [--trace]
 //
 // Output: one line per round, "round I LEVEL players P frames F exploder X
-// state H frames H picture H seed S".
+// state H frames H picture H seed S"; --trace adds a line per frame before it
+// ("frame F state H seed S ufo X Y DX DY ..."), to find the first that differs.
 #include <unistd.h>
 
 #include <cstdint>
@@ -45,6 +46,7 @@ struct Options {
   std::uint32_t seed = 1;
   int minutes = 1;
   std::string game = ZORB_GAME_DIR;
+  bool trace = false;
 };
 
 [[noreturn]] void usage(const char* why) {
@@ -57,6 +59,10 @@ Options parseArguments(int argc, char** argv) {
   Options o;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
+    if (a == "--trace") {
+      o.trace = true;
+      continue;
+    }
     if (i + 1 >= argc) usage("missing value");
     const char* v = argv[++i];
     if (a == "--rounds") o.rounds = std::atoi(v);
@@ -194,6 +200,16 @@ RoundSetup roundSetup(int round, int players, int minutes) {
   return setup;
 }
 
+void traceFrame(const RoundState& s) {
+  std::printf("frame %d state %016llx seed %08x ufo", s.frame, static_cast<unsigned long long>(stateChecksum(s)),
+              static_cast<unsigned>(randomSeed()));
+  for (int p = 0; p < s.setup.numPlayers; ++p) {
+    const UfoState& u = s.ufos[p];
+    std::printf(" %a %a %a %a", u.x, u.y, u.dx, u.dy);
+  }
+  std::printf("\n");
+}
+
 void playRound(const Options& o, const LevelList& levels, int round, std::uint32_t& dice) {
   const int level = round % levels.count;
   const int players = round % 2 == 0 ? 3 : 2;
@@ -226,6 +242,7 @@ void playRound(const Options& o, const LevelList& levels, int round, std::uint32
     runFrame(*s, screen);
     frames.add(stateChecksum(*s));
     frames.add(randomSeed());
+    if (o.trace) traceFrame(*s);
   }
   restoreKeyboard();
   const int blown = exploder(*s);
