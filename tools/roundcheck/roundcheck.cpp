@@ -1,9 +1,10 @@
 // Plays seeded rounds on the headless backend and prints, after each, a
 // checksum of the whole RoundState, of every frame's state on the way, of the
 // back buffer, and the generator's state: two builds that print the same lines
-// played the same. Rounds go over every shipped level in turn with 3 and 2
-// players, weapons and boxes on, a hidden mode per round, random keys through
-// the keyboard handler's rule, and the explosion (which draws too).
+// played the same. Rounds go over every shipped level in turn with 3 or 2
+// players, weapons and boxes on, one hidden mode or none, random keys through
+// the keyboard handler's rule, and the explosion (which draws too); each pass
+// over the levels gives each level the other player count and the next mode.
 //
 //   roundcheck [--rounds N] [--seed S] [--minutes M] [--game DIR] [--trace]
 //
@@ -186,16 +187,16 @@ std::uint32_t rollDice(std::uint32_t& dice) {
   return dice >> 8;
 }
 
-RoundSetup roundSetup(int round, int players, int minutes) {
+RoundSetup roundSetup(int turn, int players, int minutes) {
   RoundSetup setup{};
   setup.numPlayers = static_cast<std::uint8_t>(players);
   setup.weapons = true;
   setup.boxesOn = true;
   setup.roundMinutes = minutes;
   // One hidden mode per round in turn, and rounds without any.
-  setup.machinegun = round % 4 == 1;
-  setup.lotsOfBoxes = round % 4 == 2;
-  setup.showRedThing = round % 4 == 3;
+  setup.machinegun = turn % 4 == 1;
+  setup.lotsOfBoxes = turn % 4 == 2;
+  setup.showRedThing = turn % 4 == 3;
   std::memcpy(setup.keys, playerKeys, sizeof playerKeys);
   return setup;
 }
@@ -212,9 +213,11 @@ void traceFrame(const RoundState& s) {
 
 void playRound(const Options& o, const LevelList& levels, int round, std::uint32_t& dice) {
   const int level = round % levels.count;
-  const int players = round % 2 == 0 ? 3 : 2;
+  // Each pass over the levels shifts the player count and the mode by one.
+  const int turn = round + round / levels.count;
+  const int players = turn % 2 == 0 ? 3 : 2;
   auto s = std::make_unique<RoundState>();
-  if (buildRound(listedLevel(levels, level), roundSetup(round, players, o.minutes), *s) != StartResult::ok) {
+  if (buildRound(listedLevel(levels, level), roundSetup(turn, players, o.minutes), *s) != StartResult::ok) {
     std::printf("round %d %s players %d: no room\n", round + 1, levels.entries[level].name, players);
     return;
   }
