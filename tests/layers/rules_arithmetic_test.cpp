@@ -4,25 +4,44 @@
 // libraries and machines; base/float_math.h has the rules' own.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <string>
 
 namespace fs = std::filesystem;
 
 namespace {
 
-const std::regex& libraryCall() {
-  static const std::regex call(
-      "(^|[^A-Za-z0-9_.>:])(std::)?(sin|cos|tan|asin|acos|atan|atan2|sinh|cosh|tanh|exp|exp2|expm1|log|log2|log10|"
-      "log1p|pow|cbrt|hypot|erf|tgamma|lgamma)[fl]?\\s*\\(");
-  return call;
+constexpr const char* libraryFunctions[] = {"sin",   "cos",   "tan",   "asin",  "acos",  "atan",   "atan2", "sinh",
+                                            "cosh",  "tanh",  "exp",   "exp2",  "expm1", "log",    "log2",  "log10",
+                                            "log1p", "pow",   "cbrt",  "hypot", "erf",   "tgamma", "lgamma"};
+
+bool partOfName(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_'; }
+
+// `name` at `at` is a call of the library's function: not part of a longer
+// name, not a member (. or ->) nor of another namespace than std, then an
+// optional f or l suffix and an opening parenthesis.
+bool isLibraryCall(const std::string& code, std::size_t at, const std::string& name) {
+  std::size_t before = at;
+  if (before >= 5 && code.compare(before - 5, 5, "std::") == 0) before -= 5;
+  if (before > 0) {
+    const char c = code[before - 1];
+    if (partOfName(c) || c == '.' || c == '>' || c == ':') return false;
+  }
+  std::size_t after = at + name.size();
+  if (after < code.size() && (code[after] == 'f' || code[after] == 'l')) ++after;
+  while (after < code.size() && code[after] == ' ') ++after;
+  return after < code.size() && code[after] == '(';
 }
 
 bool callsTheLibrary(const std::string& line) {
   const std::string code = line.substr(0, line.find("//"));
-  return std::regex_search(code, libraryCall());
+  for (const std::string name : libraryFunctions) {
+    for (std::size_t at = code.find(name); at != std::string::npos; at = code.find(name, at + 1))
+      if (isLibraryCall(code, at, name)) return true;
+  }
+  return false;
 }
 
 } // namespace
@@ -31,7 +50,7 @@ TEST(RulesArithmetic, TheCheckSeesLibraryCallsAndNothingElse) {
   for (const char* line : {"u.dx += std::sin(f / p);", "a = atanf(x) * 2;", "y = pow (b, 2.0);", "z=std::cos(t)"})
     EXPECT_TRUE(callsTheLibrary(line)) << line;
   for (const char* line : {"u.dx += sineOf(f / p);", "writeLog(x);", "catalog(3);", "// std::sin(x) was here",
-                           "state.exp(1);", "std::sqrt(x);"})
+                           "state.exp(1);", "std::sqrt(x);", "p->log(2);", "other::cos(1);", "sinus(2);"})
     EXPECT_FALSE(callsTheLibrary(line)) << line;
 }
 
