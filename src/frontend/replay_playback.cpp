@@ -92,7 +92,6 @@ void holdWhilePaused(Player& p, bool inRound) {
 
 void playRecorded(void* context, InputMoment moment, FrameInput& input) {
   Player& p = *static_cast<Player*>(context);
-  const ReplayRound& round = currentRound(p);
   if (moment == InputMoment::roundFrame) {
     if (p.viewer) holdWhilePaused(p, true);
     if (!decodeInputSample(p.decoder, input.down))
@@ -105,7 +104,7 @@ void playRecorded(void* context, InputMoment moment, FrameInput& input) {
       platform::waitVerticalRetrace();
     }
   if (moment == InputMoment::tableKey) {
-    input.consoleKey = round.tableKey;
+    input.consoleKey = currentRound(p).tableKey;
   } else {
     if (!p.file->standingsShown)
       throw ReplayStop{ReplayOutcome::differs, "the match shows its final standings, which the recording does not"};
