@@ -287,6 +287,11 @@ void beginInputEncoding(InputEncoder& e, std::vector<std::uint8_t>& out) {
 }
 
 void encodeInputSample(InputEncoder& e, const std::uint8_t down[frameInputKeys]) {
+  // Most samples change nothing: one comparison, as cheap as it gets.
+  if (std::memcmp(e.last, down, frameInputKeys) == 0) {
+    ++e.samples;
+    return;
+  }
   int changed[frameInputKeys];
   int n = 0;
   for (int k = 0; k < frameInputKeys; ++k) {
