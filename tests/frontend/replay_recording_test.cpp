@@ -142,6 +142,35 @@ TEST_F(ReplayRecording, AChangedRoundIsNamedAsTheFirstThatDiffers) {
   }
 }
 
+// "--replay FILE" plays the file's match with its own modes and levels (the
+// fixture's LEVELS hold other levels), takes no mode word from the command
+// line, not even the file's name, and leaves ZORBLATT.CFG as it was.
+TEST_F(ReplayRecording, ReplayOnTheCommandLinePlaysTheRecordedMatch) {
+  config.bytes[cfgPlayerCount] = 3;
+  writeConfigFile(config);
+  support::writeFileBytes("hurry", support::readFileBytes(std::string(ZORB_SOURCE_DIR) + "/tests/replays/duel.zrp"));
+  const auto before = configFileBytes();
+  headless::reset();                    // no key for the loading screen: a replay does not wait there
+  headless::consoleKey(100000000, 'x'); // the script lasts while the viewer's keys are polled
+  RunResult run = runGame({"lotsofbox", "--replay", "hurry", "machinegun"});
+  ASSERT_FALSE(run.exhausted) << run.waitedAt;
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(configFileBytes(), before);
+  EXPECT_FALSE(std::filesystem::exists("REPLAYS"));
+  const Game& game = testGame();
+  EXPECT_EQ(game.options.playerCount, 2);
+  EXPECT_TRUE(game.hidden.statistics);
+  EXPECT_FALSE(game.hidden.hurry || game.hidden.lotsofbox || game.hidden.machinegun);
+  EXPECT_EQ(game.match.roundIndex, 2);
+
+  support::writeFileBytes("cut.zrp", {'Z', 'R', 'P', 0x1A, 1});
+  run = runGame({"--replay", "cut.zrp"});
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_NE(headless::capturedStdout().find("cut.zrp: the file ends inside a record"), std::string::npos)
+      << headless::capturedStdout();
+  EXPECT_EQ(configFileBytes(), before);
+}
+
 TEST_F(ReplayRecording, TheNewestFiftyAreKept) {
   std::filesystem::create_directory("REPLAYS");
   for (int n = 1; n <= 55; ++n) {
