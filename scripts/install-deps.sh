@@ -11,7 +11,7 @@ packages=(
   console-data
 )
 if [ "${1:-}" = "--test" ]; then
-  packages+=(xvfb xauth xdotool imagemagick x11-utils python3)
+  packages+=(xvfb xauth xdotool imagemagick x11-utils python3 desktop-file-utils appstream)
 fi
 
 missing=()
