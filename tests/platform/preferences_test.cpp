@@ -16,7 +16,7 @@ using platform::Preferences;
 
 bool same(const Preferences& a, const Preferences& b) {
   return a.scale == b.scale && a.fullscreen == b.fullscreen && a.aspect == b.aspect && a.integer == b.integer &&
-         a.vsync == b.vsync && a.deadZone == b.deadZone;
+         a.vsync == b.vsync && a.deadZone == b.deadZone && a.renderer == b.renderer;
 }
 
 class PreferencesFile : public TempDirTest {};
@@ -29,7 +29,7 @@ TEST_F(PreferencesFile, MissingFileIsWrittenWithTheDefaults) {
   ASSERT_TRUE(std::filesystem::exists("ZORBPREF.TXT"));
   const std::string text = readFile("ZORBPREF.TXT");
   for (const char* line : {"scale = 3\n", "fullscreen = off\n", "aspect = on\n", "integer = off\n", "vsync = off\n",
-                           "deadzone = 8000\n"})
+                           "deadzone = 8000\n", "renderer = auto\n"})
     EXPECT_NE(text.find(line), std::string::npos) << line;
   // Every setting has its comment above it.
   EXPECT_NE(text.find("#", text.find("aspect = on")), std::string::npos);
@@ -59,9 +59,9 @@ TEST_F(PreferencesFile, AFileThatCannotBeReadGivesTheDefaultsAndStays) {
 
 TEST_F(PreferencesFile, EverySettingSurvivesARoundTrip) {
   const Preferences choices[] = {
-      {1, true, false, true, true, 0},
-      {8, false, true, false, false, 32767},
-      {5, true, true, true, false, 12345},
+      {1, true, false, true, true, 0, platform::RendererChoice::gpu},
+      {8, false, true, false, false, 32767, platform::RendererChoice::software},
+      {5, true, true, true, false, 12345, platform::RendererChoice::automatic},
   };
   for (const Preferences& want : choices) {
     makeFile("ZORBPREF.TXT", platform::preferencesText(want));
@@ -111,6 +111,8 @@ TEST(PreferencesText, EachKindOfBadLineHasItsReason) {
       {"deadzone = 32768", "deadzone must be a whole number from 0 to 32767"},
       {"deadzone = 99999999999999999999", "deadzone must be a whole number from 0 to 32767"},
       {"fullscreen = yes", "fullscreen must be on or off"},
+      {"renderer = opengl", "renderer must be auto, gpu or software"},
+      {"renderer =", "renderer must be auto, gpu or software"},
       {"aspect", "expected key = value"},
       {"= on", "no setting name before '='"},
       {"colour = red", "unknown setting 'colour'"},
@@ -130,12 +132,13 @@ TEST(PreferencesText, EachKindOfBadLineHasItsReason) {
 TEST(PreferencesText, LinesForgiveCaseSpacesAndLineEnds) {
   std::vector<platform::PreferenceWarning> warnings;
   const Preferences p =
-      platform::parsePreferences("  SCALE=7\r\n\tFullScreen =  ON \r\naspect=off\r\ndeadzone = 00042\nscale = 6", warnings);
+      platform::parsePreferences("  SCALE=7\r\n\tFullScreen =  ON \r\naspect=off\r\ndeadzone = 00042\nRenderer = SoftWare\nscale = 6", warnings);
   EXPECT_TRUE(warnings.empty());
   EXPECT_EQ(p.scale, 6); // the later line wins
   EXPECT_TRUE(p.fullscreen);
   EXPECT_FALSE(p.aspect);
   EXPECT_EQ(p.deadZone, 42);
+  EXPECT_EQ(p.renderer, platform::RendererChoice::software);
 }
 
 } // namespace
