@@ -11,7 +11,7 @@ packages=(
   console-data
 )
 if [ "${1:-}" = "--test" ]; then
-  packages+=(xvfb xauth xdotool imagemagick x11-utils python3)
+  packages+=(xvfb xauth xdotool imagemagick x11-utils python3 desktop-file-utils appstream)
   # The determinism check: the rules built for aarch64 and run under qemu-user.
   packages+=(g++-aarch64-linux-gnu qemu-user)
 fi

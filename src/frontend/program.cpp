@@ -173,6 +173,27 @@ int runReplay(Game& game, Progress& progress, const char* path) {
   return code;
 }
 
+// An installed copy started from the desktop has had no setup run before it:
+// it starts from the setup program's defaults, and says so. A game directory
+// keeps the message that asks for the setup program.
+void writeDefaultConfigWhenInstalled() {
+  if (!platform::hasPlayerFolder()) return;
+  platform::FileError error{};
+  if (std::FILE* file = platform::openFileForReading("ZORBLATT.CFG", error)) {
+    std::fclose(file);
+    return;
+  }
+  if (!platform::isMissing(error)) return; // the usual message names the cause
+  const GameConfig defaults = defaultGameConfig();
+  if (!platform::replaceFile("ZORBLATT.CFG", defaults.bytes, sizeof defaults.bytes)) {
+    platform::reportSaveFailure("ZORBLATT.CFG", errno);
+    return;
+  }
+  std::fprintf(stderr, "Zorblatt: wrote the setup program's defaults into %s (zorblatt-setup changes them)\n",
+               platform::resolvePathForWriting("ZORBLATT.CFG").c_str());
+  std::fflush(stderr);
+}
+
 int runStages(Game& game, Progress& progress, int argc, const char* const* argv) {
   if (resetMouse() == 0) {
     platform::setTextMode();
@@ -180,6 +201,7 @@ int runStages(Game& game, Progress& progress, int argc, const char* const* argv)
     return 0;
   }
   loadEverything(progress);
+  writeDefaultConfigWhenInstalled();
   std::string problem;
   if (!readGameConfigForGame(game.config, &problem)) {
     // Anything but a plain missing file gets its real cause on a second line.

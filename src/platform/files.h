@@ -1,6 +1,7 @@
 // Files named by DOS-style paths ("LEVELS\*.LVL", "sounds\seina.snd") against the
-// current directory: backslash or slash separates, each component matches
-// without regard to case.
+// current directory, or against the two folders of an installed copy (see
+// FileRoots): backslash or slash separates, each component matches without
+// regard to case.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -10,9 +11,31 @@
 
 namespace platform {
 
-// The host path for a DOS-style name. Existing components are matched without
-// regard to case; a component that does not exist keeps the spelling given.
+// Where relative names lead. Both empty (the default) is a game directory: the
+// current directory holds the data and the player's files, as on DOS. An
+// installed copy reads its shipped data from `data` and keeps the player's
+// files in `player`: a name is read from `player` when it is there, else from
+// `data`; whatever is written goes to `player`; a directory search lists both.
+// So the programs keep their file names, and a later feature saves a file
+// under `player` just by writing its relative name.
+struct FileRoots {
+  std::string data;   // read only; empty = the current directory
+  std::string player; // written; empty = the current directory
+};
+void setFileRoots(const FileRoots& roots);
+const FileRoots& fileRoots();
+// True when the player's files have a folder of their own (an installed copy).
+bool hasPlayerFolder();
+
+// The host path for a DOS-style name, to read. Existing components are matched
+// without regard to case; a component that does not exist keeps the spelling given.
 std::string resolvePath(const char* dosPath);
+// The host path for a DOS-style name, to write: always in the player's folder.
+std::string resolvePathForWriting(const char* dosPath);
+
+// Creates the folder (one level) where written files go, e.g. "REPLAYS".
+// True when it exists afterwards; else false, with errno telling why.
+bool makeDirectory(const char* dosPath);
 
 // Why a file was not read: the system's error number of the open or read that
 // failed, or, for something that is not a regular file, its type (S_IFMT bits).
@@ -73,15 +96,14 @@ void removeStaleTemporaries(const char* dosPath);
 // system's text for `error`.
 void reportSaveFailure(const char* name, int error);
 
-// Creates the directory when it does not exist; true when it exists afterwards
-// (errno tells why not).
-bool makeDirectory(const char* dosPath);
-// Removes a file; true when it is gone.
+// Removes a file of the player's; true when it is gone.
 bool removeFile(const char* dosPath);
 
 // Directory search over a mask such as "LEVELS\*.LVL" or "SOUNDS\MENU*.MOD":
 // ordinary files only, names matched with * and ? without regard to case,
-// in the order the file system gives them. Returns the bare file names.
+// in the order the file system gives them. Returns the bare file names; with
+// a player's folder, its names first, then those of the data that it does not
+// already hold (without regard to case: the player's copy is the one read).
 std::vector<std::string> findFiles(const char* dosMask);
 
 // True when the name matches the DOS mask (no directory part), ignoring case.

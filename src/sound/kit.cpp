@@ -1,5 +1,7 @@
 // Device, channel and lifetime operations of the kit.
 
+#include <cstdio>
+
 #include "sound/device_list.h"
 #include "sound/mixer.h"
 #include "sound/module_decoder.h"
@@ -47,6 +49,14 @@ bool openDevice() {
   m.format = got;
   m.activeDevice = chosen;
   m.deviceOpen = chosen != noSoundDevice();
+  // The sound library's own messages are kept quiet, so say it once in our words;
+  // "No Sound" chosen in the setup program needs no word.
+  if (!m.deviceOpen && s.device != noSoundDevice() && !m.silenceSaid) {
+    m.silenceSaid = true;
+    std::fprintf(stderr, "Zorblatt: no sound device could be opened; playing without sound "
+                         "(ZORB_AUDIO_DEBUG=1 shows the sound library's messages)\n");
+    std::fflush(stderr);
+  }
   if (m.deviceOpen) {
     platform::audioPause(false);
     m.paused = false;

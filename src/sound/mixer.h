@@ -57,6 +57,7 @@ struct Mixer {
   bool deviceOpen;
   bool paused;
   int activeDevice; // index in the device list, -1 before openDevice
+  bool silenceSaid; // the one line about having no device was printed
   int channelsOpen;
   int effectCount;
   int nextEffect;

@@ -74,6 +74,30 @@ TEST_F(SoundKit, StoredDeviceIsHonouredOrFallsBackToDetection) {
   }
 }
 
+// Without a device the kit says so in one line of its own, once per run; a
+// "No Sound" chosen in the setup program is no news and says nothing.
+TEST_F(SoundKit, NoDeviceIsSaidOnceAndChosenSilenceNotAtAll) {
+  headless::reset();
+  headless::setAudioPresent(false);
+  soundkit::resetSettings();
+  soundkit::settings().device = soundkit::noSoundDevice();
+  testing::internal::CaptureStderr();
+  soundkit::openDevice();
+  soundkit::shutdown();
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+
+  soundkit::settings().device = -1; // detection
+  testing::internal::CaptureStderr();
+  for (int run = 0; run < 2; ++run) {
+    soundkit::openDevice();
+    soundkit::shutdown();
+  }
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(said, "Zorblatt: no sound device could be opened; playing without sound "
+                  "(ZORB_AUDIO_DEBUG=1 shows the sound library's messages)\n");
+  EXPECT_FALSE(soundkit::deviceOutputs());
+}
+
 TEST_F(SoundKit, MixRateAndOutputModeReachTheDevice) {
   struct Case {
     int mixRate;

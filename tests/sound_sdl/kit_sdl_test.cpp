@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <string>
 #include <vector>
 
 #include "sound/device_list.h"
@@ -45,6 +46,21 @@ protected:
   std::unique_ptr<support::ScratchDir> scratch;
   std::filesystem::path path;
 };
+
+// ALSA on a machine without a sound card (as here) prints its errors to
+// standard error; the kit keeps them off the terminal unless ZORB_AUDIO_DEBUG
+// asks for them. Where ALSA opens a card it prints nothing either way.
+TEST_F(SdlAudio, AlsaPrintsNothingOfItsOwn) {
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  setenv("SDL_AUDIODRIVER", "alsa", 1);
+  unsetenv("ZORB_AUDIO_DEBUG");
+  testing::internal::CaptureStderr();
+  bringUp();
+  soundkit::shutdown();
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(said.find("ALSA lib"), std::string::npos) << said;
+}
 
 TEST_F(SdlAudio, NoUsableDriverGivesTheSilentDevice) {
   SDL_QuitSubSystem(SDL_INIT_AUDIO);

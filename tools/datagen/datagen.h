@@ -9,6 +9,9 @@ void writeGraphics(const std::string& gameDir); // GRAFFAS.VKR, PALETTES.DAT, FO
 void writeSounds(const std::string& gameDir);   // the 18 effect files in SOUNDS/
 void writeMusic(const std::string& gameDir);    // MOD, S3M and XM modules in SOUNDS/
 void writeLevels(const std::string& gameDir, const std::string& levelSourceDir); // LEVELS/*.LVL
+// The desktop icons, DIR/zorblatt-SIZE.png and DIR/zorblatt-setup-SIZE.png, RGBA.
+constexpr int iconSizes[] = {64, 128};
+void writeIcons(const std::string& dir);
 
 // PNG sheets for looking at the data.
 void writeGraphicsPreview(const std::string& gameDir, const std::string& previewDir);

@@ -1,5 +1,6 @@
 // datagen GAMEDIR LEVELSRCDIR      writes the game's data files below GAMEDIR
 // datagen --preview DIR GAMEDIR    writes PNG sheets of that data into DIR
+// datagen --icons DIR              writes the desktop icons into DIR
 #include <cstdio>
 #include <exception>
 #include <string>
@@ -13,6 +14,10 @@ int main(int argc, char** argv) {
       datagen::writeLevelPreview(argv[3], argv[2]);
       return 0;
     }
+    if (argc == 3 && std::string(argv[1]) == "--icons") {
+      datagen::writeIcons(argv[2]);
+      return 0;
+    }
     if (argc == 3) {
       datagen::writeGraphics(argv[1]);
       datagen::writeSounds(argv[1]);
@@ -20,7 +25,8 @@ int main(int argc, char** argv) {
       datagen::writeLevels(argv[1], argv[2]);
       return 0;
     }
-    std::fprintf(stderr, "usage: datagen GAMEDIR LEVELSRCDIR\n       datagen --preview DIR GAMEDIR\n");
+    std::fprintf(stderr, "usage: datagen GAMEDIR LEVELSRCDIR\n       datagen --preview DIR GAMEDIR\n"
+                         "       datagen --icons DIR\n");
     return 2;
   } catch (const std::exception& e) {
     std::fprintf(stderr, "datagen: %s\n", e.what());

@@ -116,7 +116,7 @@ void syncDirectory(const std::string& dir) {
 } // namespace
 
 bool replaceFile(const char* dosPath, const void* data, std::size_t size) {
-  const std::string target = resolvePath(dosPath);
+  const std::string target = resolvePathForWriting(dosPath);
   if (!mayReplace(target)) return false;
   const HostPath path = split(target);
   removeTemporariesOf(path);
@@ -137,7 +137,7 @@ bool replaceFile(const char* dosPath, const void* data, std::size_t size) {
 }
 
 bool overwriteFileStart(const char* dosPath, const void* data, std::size_t size) {
-  const int fd = open(resolvePath(dosPath).c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+  const int fd = open(resolvePathForWriting(dosPath).c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
   if (fd < 0) return false;
   bool ok = writeAll(fd, data, size);
   // A full disk may show only when the data reach it.
@@ -146,7 +146,7 @@ bool overwriteFileStart(const char* dosPath, const void* data, std::size_t size)
   return closeKeepingCause(fd, ok);
 }
 
-void removeStaleTemporaries(const char* dosPath) { removeTemporariesOf(split(resolvePath(dosPath))); }
+void removeStaleTemporaries(const char* dosPath) { removeTemporariesOf(split(resolvePathForWriting(dosPath))); }
 
 void reportSaveFailure(const char* name, int error) {
   std::fprintf(stderr, "Zorblatt: cannot save %s: %s\n", name, std::strerror(error));

@@ -16,6 +16,8 @@ namespace platform {
 
 namespace {
 
+FileRoots roots;
+
 bool isSeparator(char c) { return c == '\\' || c == '/'; }
 
 bool sameIgnoringCase(const char* a, const char* b) {
@@ -95,12 +97,46 @@ bool matchFrom(const char* name, const char* mask) {
   return *mask == '\0';
 }
 
-} // namespace
-
-std::string resolvePath(const char* dosPath) {
-  std::string path = isSeparator(dosPath[0]) ? "/" : "";
+std::string resolveUnder(const std::string& root, const char* dosPath) {
+  std::string path = isSeparator(dosPath[0]) ? "/" : root;
   for (const std::string& part : splitComponents(dosPath)) path = matchComponent(path, part);
   return path.empty() ? "." : path;
+}
+
+// The names a search finds in one folder.
+void listMatches(const std::string& dir, const std::string& mask, std::vector<std::string>& found) {
+  DIR* d = opendir(dir.c_str());
+  if (!d) return;
+  while (const dirent* e = readdir(d)) {
+    if (!matchesMask(e->d_name, mask.c_str())) continue;
+    if (isRegularFile(join(dir, e->d_name))) found.push_back(e->d_name);
+  }
+  closedir(d);
+}
+
+} // namespace
+
+void setFileRoots(const FileRoots& r) { roots = r; }
+
+const FileRoots& fileRoots() { return roots; }
+
+bool hasPlayerFolder() { return !roots.player.empty(); }
+
+std::string resolvePath(const char* dosPath) {
+  if (roots.player == roots.data || isSeparator(dosPath[0])) return resolveUnder(roots.data, dosPath);
+  const std::string own = resolveUnder(roots.player, dosPath);
+  return exists(own) ? own : resolveUnder(roots.data, dosPath);
+}
+
+std::string resolvePathForWriting(const char* dosPath) { return resolveUnder(roots.player, dosPath); }
+
+bool makeDirectory(const char* dosPath) {
+  const std::string path = resolvePathForWriting(dosPath);
+  if (mkdir(path.c_str(), 0777) == 0) return true;
+  struct stat st;
+  if (errno == EEXIST && stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return true;
+  if (errno == EEXIST) errno = ENOTDIR;
+  return false;
 }
 
 std::FILE* openFileForReading(const char* dosPath, FileError& error) {
@@ -190,18 +226,8 @@ void warnAboutFile(const char* dosPath, const FileError& error, const char* cons
   std::fflush(stderr);
 }
 
-bool makeDirectory(const char* dosPath) {
-  const std::string path = resolvePath(dosPath);
-  if (mkdir(path.c_str(), 0777) == 0) return true;
-  struct stat st;
-  const int saved = errno;
-  if (stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return true;
-  errno = saved;
-  return false;
-}
-
 bool removeFile(const char* dosPath) {
-  const std::string path = resolvePath(dosPath);
+  const std::string path = resolvePathForWriting(dosPath);
   return unlink(path.c_str()) == 0 || errno == ENOENT;
 }
 
@@ -211,14 +237,23 @@ std::vector<std::string> findFiles(const char* dosMask) {
   std::size_t cut = whole.find_last_of("\\/");
   const std::string dirPart = cut == std::string::npos ? "" : whole.substr(0, cut + 1);
   const std::string mask = cut == std::string::npos ? whole : whole.substr(cut + 1);
-  const std::string dir = dirPart.empty() ? "." : resolvePath(dirPart.c_str());
-  DIR* d = opendir(dir.c_str());
-  if (!d) return found;
-  while (const dirent* e = readdir(d)) {
-    if (!matchesMask(e->d_name, mask.c_str())) continue;
-    if (isRegularFile(join(dir, e->d_name))) found.push_back(e->d_name);
+  const auto dirUnder = [&](const std::string& root) {
+    const std::string dir = dirPart.empty() ? root : resolveUnder(root, dirPart.c_str());
+    return dir.empty() ? std::string(".") : dir;
+  };
+  if (roots.player == roots.data || isSeparator(dosMask[0])) {
+    listMatches(dirUnder(roots.data), mask, found);
+    return found;
   }
-  closedir(d);
+  listMatches(dirUnder(roots.player), mask, found);
+  const std::size_t own = found.size();
+  std::vector<std::string> shipped;
+  listMatches(dirUnder(roots.data), mask, shipped);
+  for (const std::string& name : shipped) {
+    bool shadowed = false;
+    for (std::size_t i = 0; i < own && !shadowed; ++i) shadowed = sameIgnoringCase(found[i].c_str(), name.c_str());
+    if (!shadowed) found.push_back(name);
+  }
   return found;
 }
 

@@ -4,14 +4,45 @@
 #include "platform/sdl/machine.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
+
+#include <cstdlib>
 
 namespace platform {
 namespace {
 
 SDL_AudioDeviceID device = 0;
+bool alsaSilenced = false; // once per process; the library stays loaded
+
+// libasound's error handler type (alsa/error.h), declared here because the
+// library is only ever loaded at run time, by SDL and by us.
+using AlsaErrorHandler = void (*)(const char* file, int line, const char* function, int err, const char* fmt, ...);
+
+void ignoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+bool audioDebugWanted() {
+  const char* value = std::getenv("ZORB_AUDIO_DEBUG");
+  return value != nullptr && value[0] != '\0' && !(value[0] == '0' && value[1] == '\0');
+}
+
+// ALSA prints its own errors to standard error (eight lines on a machine
+// without a sound card). Its handler is global to the library, so we load the
+// library SDL will load (the same copy: dlopen counts references) and set a
+// silent one before SDL's audio starts. The handle is kept so the library,
+// and with it the handler, stays for the whole run.
+void silenceAlsa() {
+  if (audioDebugWanted()) return;
+  void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+  if (alsa == nullptr) return;
+  using SetHandler = int (*)(AlsaErrorHandler);
+  auto setHandler = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"));
+  if (setHandler != nullptr) setHandler(ignoreAlsaError);
+}
 
 bool initAudio() {
   if (SDL_WasInit(SDL_INIT_AUDIO) != 0) return true;
+  if (!alsaSilenced) silenceAlsa();
+  alsaSilenced = true;
   sdl::prepareSdl(); // SDL_Quit at exit closes the device before the mixer's objects go away
   return SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
 }
