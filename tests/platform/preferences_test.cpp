@@ -16,7 +16,8 @@ using platform::Preferences;
 
 bool same(const Preferences& a, const Preferences& b) {
   return a.scale == b.scale && a.fullscreen == b.fullscreen && a.aspect == b.aspect && a.integer == b.integer &&
-         a.vsync == b.vsync && a.deadZone == b.deadZone && a.renderer == b.renderer;
+         a.vsync == b.vsync && a.deadZone == b.deadZone && a.renderer == b.renderer &&
+         a.screenshotKey == b.screenshotKey;
 }
 
 class PreferencesFile : public TempDirTest {};
@@ -59,9 +60,9 @@ TEST_F(PreferencesFile, AFileThatCannotBeReadGivesTheDefaultsAndStays) {
 
 TEST_F(PreferencesFile, EverySettingSurvivesARoundTrip) {
   const Preferences choices[] = {
-      {1, true, false, true, true, 0, platform::RendererChoice::gpu},
-      {8, false, true, false, false, 32767, platform::RendererChoice::software},
-      {5, true, true, true, false, 12345, platform::RendererChoice::automatic},
+      {1, true, false, true, true, 0, platform::RendererChoice::gpu, 0},
+      {8, false, true, false, false, 32767, platform::RendererChoice::software, 1},
+      {5, true, true, true, false, 12345, platform::RendererChoice::automatic, 12},
   };
   for (const Preferences& want : choices) {
     makeFile("ZORBPREF.TXT", platform::preferencesText(want));
@@ -113,6 +114,10 @@ TEST(PreferencesText, EachKindOfBadLineHasItsReason) {
       {"fullscreen = yes", "fullscreen must be on or off"},
       {"renderer = opengl", "renderer must be auto, gpu or software"},
       {"renderer =", "renderer must be auto, gpu or software"},
+      {"screenshotkey = F13", "screenshotkey must be F1 to F12 or none"},
+      {"screenshotkey = F0", "screenshotkey must be F1 to F12 or none"},
+      {"screenshotkey = F", "screenshotkey must be F1 to F12 or none"},
+      {"screenshotkey = PrintScreen", "screenshotkey must be F1 to F12 or none"},
       {"aspect", "expected key = value"},
       {"= on", "no setting name before '='"},
       {"colour = red", "unknown setting 'colour'"},

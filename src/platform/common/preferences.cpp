@@ -76,6 +76,15 @@ std::string applyLine(std::string_view line, Preferences& p) {
     } else {
       return "renderer must be auto, gpu or software";
     }
+  } else if (key == "screenshotkey") {
+    const std::string v = lower(value);
+    if (v == "none") {
+      p.screenshotKey = 0;
+    } else if (v.size() < 2 || v[0] != 'f' || !parseNumber(std::string_view(v).substr(1), 1, 12, number)) {
+      return "screenshotkey must be F1 to F12 or none";
+    } else {
+      p.screenshotKey = number;
+    }
   } else if (key == "fullscreen" || key == "aspect" || key == "integer" || key == "vsync") {
     if (!parseSwitch(value, on)) return key + " must be on or off";
     if (key == "fullscreen") p.fullscreen = on;
@@ -137,7 +146,10 @@ std::string preferencesText(const Preferences& p) {
   t += "# OpenGL would only be a software rasteriser), gpu or software.\n";
   t += std::string("renderer = ") + rendererName(p.renderer) + "\n\n";
   t += "# Gamepad stick: travel (0 to 32767) that still counts as centred.\n";
-  t += "deadzone = " + std::to_string(p.deadZone) + "\n";
+  t += "deadzone = " + std::to_string(p.deadZone) + "\n\n";
+  t += "# A second screenshot key beside Print Screen, which many desktops keep for\n";
+  t += "# themselves: F1 to F12, or none.\n";
+  t += "screenshotkey = " + (p.screenshotKey == 0 ? std::string("none") : "F" + std::to_string(p.screenshotKey)) + "\n";
   return t;
 }
 

@@ -25,6 +25,9 @@ struct Preferences {
   bool vsync = false;      // present in step with the monitor; the 70 Hz clock still paces
   int deadZone = 8000;     // gamepad stick travel (of 32767) that counts as centred
   RendererChoice renderer = RendererChoice::automatic;
+  // The second screenshot key beside Print Screen, which many desktops take:
+  // function key 1..12, 0 for none. F12: no default binding uses it.
+  int screenshotKey = 12;
 };
 
 struct PreferenceWarning {

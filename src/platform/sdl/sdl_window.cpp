@@ -61,7 +61,7 @@ void createWindow() {
   applyRendererChoice(preferences().renderer);
   int w = 0, h = 0;
   preferredWindowSize(w, h);
-  m.window = SDL_CreateWindow("Zorblatt", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+  m.window = SDL_CreateWindow(windowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
                               SDL_WINDOW_RESIZABLE | preferredWindowFlags());
   if (m.window == nullptr) failWindow("window");
   SDL_SetWindowMinimumSize(m.window, 320, 240);
@@ -307,6 +307,20 @@ void toggleFullscreen() {
   const bool full = (SDL_GetWindowFlags(m.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
   SDL_SetWindowFullscreen(m.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
   m.windowDirty = true;
+}
+
+void showScreenshotTitle(const std::string& fileName, std::int64_t nowNs) {
+  Machine& m = machine();
+  if (m.window == nullptr || displayLost() || fileName.empty()) return;
+  SDL_SetWindowTitle(m.window, (std::string(windowTitle) + " - " + fileName).c_str());
+  m.titleUntilNs = nowNs + 2 * nanosPerSecond;
+}
+
+void restoreTitleIfDue(std::int64_t nowNs) {
+  Machine& m = machine();
+  if (m.titleUntilNs == 0 || nowNs < m.titleUntilNs) return;
+  m.titleUntilNs = 0;
+  if (m.window != nullptr && !displayLost()) SDL_SetWindowTitle(m.window, windowTitle);
 }
 
 void windowRect(int& x, int& y, int& w, int& h) {
