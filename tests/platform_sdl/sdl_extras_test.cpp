@@ -208,6 +208,12 @@ TEST_F(SdlExtras, SecondScreenshotKeyNamesTheFileInTheTitle) {
   sdl::restoreTitleIfDue(sdl::machine().titleUntilNs);
 }
 
+// A 2x desktop gives the renderer twice the window's points; the picture is
+// drawn at the renderer's size (composePicture), sharp rather than stretched.
+TEST_F(SdlExtras, WindowAsksForHighDensityPixels) {
+  EXPECT_NE(SDL_GetWindowFlags(sdl::machine().window) & SDL_WINDOW_ALLOW_HIGHDPI, 0u);
+}
+
 TEST_F(SdlExtras, SettingsFileShapesTheWindow) {
   if (!firstWindowHere_) GTEST_SKIP() << "needs a process of its own: run it alone";
   const Uint32 flags = SDL_GetWindowFlags(sdl::machine().window);

@@ -62,7 +62,7 @@ void createWindow() {
   int w = 0, h = 0;
   preferredWindowSize(w, h);
   m.window = SDL_CreateWindow(windowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
-                              SDL_WINDOW_RESIZABLE | preferredWindowFlags());
+                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | preferredWindowFlags());
   if (m.window == nullptr) failWindow("window");
   SDL_SetWindowMinimumSize(m.window, 320, 240);
   m.renderer = SDL_CreateRenderer(m.window, -1, preferredRendererFlags());
