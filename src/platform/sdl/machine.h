@@ -43,6 +43,8 @@ struct Machine {
   bool softwareRenderer = false; // what was drawn stays in the window between presents
   bool windowDirty = true; // the window needs drawing even if the picture is unchanged
   bool cursorVisible = true;
+  // The window's last place while not full screen (width 0: none seen).
+  int windowedW = 0, windowedH = 0, windowedX = 0, windowedY = 0;
   // After a screenshot the title names its file until then (0: the plain title).
   std::int64_t titleUntilNs = 0;
 
