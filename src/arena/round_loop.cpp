@@ -80,6 +80,7 @@ void framePresentation(RoundState& state, RoundScreen& screen) {
   // Without the retrace wait nothing else would hand the window its events (keys, close).
   if (state.setup.hurry && state.frame % 8 == 0) platform::pumpEvents();
   presentRoundFrame(screen.back, state, !state.setup.hurry, true);
+  sampleRoundKeys(screen);
   ++state.frame;
 }
 
@@ -100,5 +101,6 @@ void runFrame(RoundState& state, RoundScreen& screen) {
 void runRound(RoundState& state, RoundScreen& screen) {
   state.frame = 0;
   state.totalHeldFrames = 0;
+  sampleRoundKeys(screen);
   while (!roundOver(state)) runFrame(state, screen);
 }

@@ -9,6 +9,7 @@
 #include "arena/ufo_looks.h"
 #include "assets/graphics.h"
 #include "base/random.h"
+#include "base/round_checksum.h"
 #include "base/round_state.h"
 #include "frontend/fatal_exit.h"
 #include "frontend/hidden_options.h"
@@ -45,11 +46,12 @@ RoundSetup roundSetupFromOptions(const MatchOptions& options, const HiddenOption
 
 // The round before anything is shown: the state holds the level, the UFOs at their start
 // tiles and every initial value; the tiles are drawn.
-void prepareRound(Game& game) {
+void prepareRound(Game& game, const MatchFeed& feed) {
   const MatchState& match = game.match;
   RoundState& state = game.round;
-  const RoundLevel level =
+  RoundLevel level =
       matchRoundLevel(game.levels, match.playlist, match.roundIndex, match.randomLevels, match.tieRound);
+  level.source = feed.levels;
   const StartResult result = buildRound(level, roundSetupFromOptions(game.options, game.hidden, game.config), state);
   if (result != StartResult::ok) throw FatalExit{startFailureMessage(result), 0};
   drawArenaTiles(pictures().back, pictures().graphics.tiles, state, false);
@@ -71,29 +73,40 @@ void showArena(RoundState& state, RoundScreen& screen, int players) {
   }
 }
 
-void playOneRound(Game& game) {
+void playOneRound(Game& game, MatchFeed& feed) {
   MatchState& match = game.match;
   const MatchOptions& options = game.options;
   RoundState& state = game.round;
   RoundScreen screen = programRoundScreen();
-  prepareRound(game);
-  installKeyboard();
+  screen.input = feed.input;
+  prepareRound(game, feed);
+  installKeyboard(*feed.keyboard);
   startRoundMusic(game.music);
+  feed.keyboard->down[escapeKey].store(0);
   keyTable().down[escapeKey].store(0);
   showArena(state, screen, options.playerCount);
   runRound(state, screen);
   // Restores the keyboard and stops the round music on its way.
   explodeArena(state, screen);
+  const std::uint64_t checksum = roundChecksum(state, randomSeed());
 
   std::int32_t held[3] = {0, 0, 0};
   for (int p = 0; p < options.playerCount; ++p) held[p] = state.ufos[p].heldFrames;
   drawScoringTable(match, held, options.playerCount, options.playerNames);
-  runScoringTable(match);
+  runScoringTable(match, *feed.input);
+  clearKeyTable(*feed.keyboard);
+  if (feed.roundEnded != nullptr) feed.roundEnded(feed.context, game, checksum);
 }
 
 } // namespace
 
-void playMatch(Game& game) {
+void makeLiveFeed(LiveFeed& live) {
+  live.path = InputPath{};
+  live.path.source = liveKeyboardSource(live.keyboard);
+  live.feed = MatchFeed{&live.path, &live.keyboard.keys, nullptr, nullptr, nullptr};
+}
+
+void playMatch(Game& game, MatchFeed& feed) {
   const MatchOptions& options = game.options;
   MatchState& match = game.match;
   match = MatchState{};
@@ -103,9 +116,9 @@ void playMatch(Game& game) {
   match.roundIndex = 0;
 
   while (match.roundIndex < match.roundCount) {
-    playOneRound(game);
+    playOneRound(game, feed);
     match.roundIndex += 1;
   }
   if (match.aborted || match.tieRound) return;
-  showFinalStandings(match, options.playerCount, options.playerNames);
+  showFinalStandings(match, options.playerCount, options.playerNames, *feed.input);
 }
