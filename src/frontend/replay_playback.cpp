@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <memory>
 
 #include "base/random.h"
@@ -160,7 +161,7 @@ void takeRecordedMatch(Game& game, const ReplayHeader& h) {
   for (std::int32_t i = 0; i < h.levelCount; ++i) {
     LevelEntry& e = game.levels.entries[i];
     e = LevelEntry{};
-    std::snprintf(e.name, sizeof e.name, "%d", static_cast<int>(i + 1));
+    std::snprintf(e.name, sizeof e.name, "%.8s", std::to_string(i + 1).c_str());
   }
   for (std::int32_t i : h.selectedLevels) game.levels.entries[i].selected = true;
   if (!h.roundMusic) {

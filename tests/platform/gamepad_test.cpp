@@ -159,14 +159,22 @@ TEST_F(Gamepads, DpadAndStickTogetherHoldOneKey) {
 std::vector<std::uint8_t> typed;
 void recordByte(std::uint8_t) { typed.push_back(0); }
 
-TEST_F(Gamepads, OutsideRoundsSouthIsEnterAndBackIsEsc) {
+// The setup program's menus: directions as the cursor keys (once per press;
+// the stick's diagonal is two), south Enter, Back Esc.
+TEST_F(Gamepads, OutsideRoundsThePadIsTheCursorKeysEnterAndEsc) {
   headless::gamepadAttach(0, 4);
   headless::gamepadButton(10, 4, PadButton::south, true);
   headless::gamepadButton(20, 4, PadButton::south, false);
-  headless::gamepadButton(30, 4, PadButton::dpadLeft, true); // no console key
+  headless::gamepadButton(30, 4, PadButton::dpadLeft, true);
+  headless::gamepadButton(35, 4, PadButton::dpadLeft, false);
+  headless::gamepadAxis(36, 4, PadAxis::leftY, 30000);
+  headless::gamepadAxis(37, 4, PadAxis::leftY, 31000); // still held: no second key
+  headless::gamepadAxis(38, 4, PadAxis::leftX, -30000);
+  headless::gamepadAxis(39, 4, PadAxis::leftX, 0);
+  headless::gamepadAxis(39, 4, PadAxis::leftY, 0);
   headless::gamepadButton(40, 4, PadButton::back, true);
-  EXPECT_EQ(platform::readConsoleKey(), 13);
-  EXPECT_EQ(platform::readConsoleKey(), 27);
+  const int expected[] = {13, 0, 0x4B, 0, 0x50, 0, 0x4B, 27};
+  for (int code : expected) EXPECT_EQ(platform::readConsoleKey(), code);
   EXPECT_EQ(headless::nowMs(), 40u);
   EXPECT_EQ(held(), std::vector<int>{});
 }

@@ -16,7 +16,8 @@ using platform::Preferences;
 
 bool same(const Preferences& a, const Preferences& b) {
   return a.scale == b.scale && a.fullscreen == b.fullscreen && a.aspect == b.aspect && a.integer == b.integer &&
-         a.vsync == b.vsync && a.deadZone == b.deadZone && a.renderer == b.renderer;
+         a.vsync == b.vsync && a.deadZone == b.deadZone && a.renderer == b.renderer &&
+         a.screenshotKey == b.screenshotKey;
 }
 
 class PreferencesFile : public TempDirTest {};
@@ -59,9 +60,9 @@ TEST_F(PreferencesFile, AFileThatCannotBeReadGivesTheDefaultsAndStays) {
 
 TEST_F(PreferencesFile, EverySettingSurvivesARoundTrip) {
   const Preferences choices[] = {
-      {1, true, false, true, true, 0, platform::RendererChoice::gpu},
-      {8, false, true, false, false, 32767, platform::RendererChoice::software},
-      {5, true, true, true, false, 12345, platform::RendererChoice::automatic},
+      {1, true, false, true, true, 0, platform::RendererChoice::gpu, 0},
+      {8, false, true, false, false, 32767, platform::RendererChoice::software, 1},
+      {5, true, true, true, false, 12345, platform::RendererChoice::automatic, 12},
   };
   for (const Preferences& want : choices) {
     makeFile("ZORBPREF.TXT", platform::preferencesText(want));
@@ -113,6 +114,10 @@ TEST(PreferencesText, EachKindOfBadLineHasItsReason) {
       {"fullscreen = yes", "fullscreen must be on or off"},
       {"renderer = opengl", "renderer must be auto, gpu or software"},
       {"renderer =", "renderer must be auto, gpu or software"},
+      {"screenshotkey = F13", "screenshotkey must be F1 to F12 or none"},
+      {"screenshotkey = F0", "screenshotkey must be F1 to F12 or none"},
+      {"screenshotkey = F", "screenshotkey must be F1 to F12 or none"},
+      {"screenshotkey = PrintScreen", "screenshotkey must be F1 to F12 or none"},
       {"aspect", "expected key = value"},
       {"= on", "no setting name before '='"},
       {"colour = red", "unknown setting 'colour'"},
@@ -139,6 +144,77 @@ TEST(PreferencesText, LinesForgiveCaseSpacesAndLineEnds) {
   EXPECT_FALSE(p.aspect);
   EXPECT_EQ(p.deadZone, 42);
   EXPECT_EQ(p.renderer, platform::RendererChoice::software);
+}
+
+} // namespace
+
+namespace {
+
+// The window's place written back: comments, blank lines, other settings and
+// the other program's keys stay byte for byte; a second save changes the
+// lines in place rather than adding more.
+TEST_F(PreferencesFile, WindowPlaceIsWrittenBackKeepingTheFile) {
+  const std::string before = "# my own note\r\nscale = 2   # small\r\n\n# setup's\nsetupwindow = 700x500\n"
+                             "GameWindow = 400x300 # was\nvsync = on";
+  makeFile("ZORBPREF.TXT", before);
+  platform::WindowPlace place{};
+  place.width = 1000;
+  place.height = 750;
+  place.hasPosition = true;
+  place.x = -20;
+  place.y = 40;
+  place.fullscreen = 1;
+  ASSERT_TRUE(platform::saveWindowPlace("ZORBPREF.TXT", platform::WindowProgram::game, place));
+  std::string messages;
+  Preferences p = platform::readPreferencesFile("ZORBPREF.TXT", messages);
+  EXPECT_EQ(messages, "");
+  const std::string once = readFile("ZORBPREF.TXT");
+  EXPECT_EQ(once.substr(0, once.find("GameWindow")), before.substr(0, before.find("GameWindow")));
+  EXPECT_NE(once.find("GameWindow = 1000x750 # was\nvsync = on\n"), std::string::npos) << once;
+  const platform::WindowPlace& game = p.places[0];
+  EXPECT_EQ(game.width, 1000);
+  EXPECT_EQ(game.height, 750);
+  EXPECT_TRUE(game.hasPosition);
+  EXPECT_EQ(game.x, -20);
+  EXPECT_EQ(game.y, 40);
+  EXPECT_EQ(game.fullscreen, 1);
+  EXPECT_EQ(p.places[1].width, 700);
+  EXPECT_EQ(p.places[1].fullscreen, -1);
+  EXPECT_EQ(p.scale, 2);
+  EXPECT_TRUE(p.vsync);
+
+  place.fullscreen = 0;
+  place.width = 800;
+  place.height = 600;
+  ASSERT_TRUE(platform::saveWindowPlace("ZORBPREF.TXT", platform::WindowProgram::game, place));
+  const std::string twice = readFile("ZORBPREF.TXT");
+  EXPECT_EQ(twice.size(), once.size()); // 1000x750 -> 800x600 one shorter, "on" -> "off" one longer
+  EXPECT_EQ(twice.find("gamefullscreen"), twice.rfind("gamefullscreen")) << twice;
+  p = platform::readPreferencesFile("ZORBPREF.TXT", messages);
+  EXPECT_EQ(p.places[0].width, 800);
+  EXPECT_EQ(p.places[0].fullscreen, 0);
+  EXPECT_EQ(messages, "");
+
+  // No file: nothing is made.
+  std::filesystem::remove("ZORBPREF.TXT");
+  EXPECT_FALSE(platform::saveWindowPlace("ZORBPREF.TXT", platform::WindowProgram::game, place));
+  EXPECT_FALSE(std::filesystem::exists("ZORBPREF.TXT"));
+}
+
+TEST(PreferencesText, BadWindowPlaceLinesHaveTheirReasons) {
+  const BadLine cases[] = {
+      {"gamewindow = 100x100", "gamewindow must be a size such as 960x720 (at least 320x240)"},
+      {"setupwindow = 960", "setupwindow must be a size such as 960x720 (at least 320x240)"},
+      {"gameposition = 1;2", "gameposition must be a position such as 100,50"},
+      {"setupfullscreen = 2", "setupfullscreen must be on or off"},
+  };
+  for (const BadLine& c : cases) {
+    std::vector<platform::PreferenceWarning> warnings;
+    const Preferences p = platform::parsePreferences(c.line, warnings);
+    ASSERT_EQ(warnings.size(), 1u) << c.line;
+    EXPECT_EQ(warnings[0].reason, c.reason) << c.line;
+    EXPECT_EQ(p.places[0].width, 0) << c.line;
+  }
 }
 
 } // namespace

@@ -182,6 +182,38 @@ TEST_F(SdlExtras, PrintScreenWritesTheShownPictureAndSendsNoBytes) {
   EXPECT_EQ(rgb[2], (21 << 2) | (21 >> 4));
 }
 
+// F12, no default player binding, reaches neither the rules nor the console;
+// the title names the file for two seconds, then is the plain title again.
+TEST_F(SdlExtras, SecondScreenshotKeyNamesTheFileInTheTitle) {
+  ASSERT_EQ(sdl::preferences().screenshotKey, 12);
+  platform::installKeyByteHandler(recordByte);
+  pushKey(SDL_SCANCODE_F12, true);
+  pushKey(SDL_SCANCODE_F12, false);
+  sdl::processEvents();
+  EXPECT_TRUE(bytes.empty());
+  EXPECT_TRUE(std::filesystem::exists("ZORB0000.PNG"));
+  EXPECT_STREQ(SDL_GetWindowTitle(sdl::machine().window), "Zorblatt - ZORB0000.PNG");
+  const std::int64_t until = sdl::machine().titleUntilNs;
+  sdl::restoreTitleIfDue(until - 1);
+  EXPECT_STREQ(SDL_GetWindowTitle(sdl::machine().window), "Zorblatt - ZORB0000.PNG");
+  sdl::restoreTitleIfDue(until);
+  EXPECT_STREQ(SDL_GetWindowTitle(sdl::machine().window), "Zorblatt");
+
+  platform::removeKeyByteHandler();
+  pushKey(SDL_SCANCODE_F12, true);
+  pushKey(SDL_SCANCODE_F12, false);
+  sdl::processEvents();
+  EXPECT_FALSE(platform::consoleKeyWaiting());
+  EXPECT_TRUE(std::filesystem::exists("ZORB0001.PNG"));
+  sdl::restoreTitleIfDue(sdl::machine().titleUntilNs);
+}
+
+// A 2x desktop gives the renderer twice the window's points; the picture is
+// drawn at the renderer's size (composePicture), sharp rather than stretched.
+TEST_F(SdlExtras, WindowAsksForHighDensityPixels) {
+  EXPECT_NE(SDL_GetWindowFlags(sdl::machine().window) & SDL_WINDOW_ALLOW_HIGHDPI, 0u);
+}
+
 TEST_F(SdlExtras, SettingsFileShapesTheWindow) {
   if (!firstWindowHere_) GTEST_SKIP() << "needs a process of its own: run it alone";
   const Uint32 flags = SDL_GetWindowFlags(sdl::machine().window);

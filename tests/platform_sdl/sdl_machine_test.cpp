@@ -307,13 +307,13 @@ TEST_F(SdlMachine, ConsoleInput) {
   pushText("a");
   pushText("\xC3\xA9"); // é
   pushKey(SDL_SCANCODE_RETURN, true);
-  pushKey(SDL_SCANCODE_F12, true);
+  pushKey(SDL_SCANCODE_F11, true); // F12 takes screenshots
   pushKey(SDL_SCANCODE_BACKSPACE, true);
   pushKey(SDL_SCANCODE_ESCAPE, true);
   pushKey(SDL_SCANCODE_TAB, true);
   deliver();
   EXPECT_TRUE(platform::consoleKeyWaiting());
-  const int expected[] = {0, 72, 'a', 130, 13, 0, 0x86, 8, 27, 9};
+  const int expected[] = {0, 72, 'a', 130, 13, 0, 0x85, 8, 27, 9};
   for (int code : expected) EXPECT_EQ(platform::readConsoleKey(), code);
   EXPECT_FALSE(platform::consoleKeyWaiting());
 }

@@ -50,6 +50,16 @@ PadOutput settle(GamepadSet& set, int slot, std::uint8_t buttonsBefore, bool han
     sendChange(set, slot, before, pad.held, out);
     return out;
   }
+  // Directions newly held are the cursor keys, as the BIOS files them (0, scan).
+  const auto moved = static_cast<std::uint8_t>(pad.held & ~before);
+  constexpr struct {
+    std::uint8_t action, scan;
+  } cursorKeys[] = {{actUp, 0x48}, {actDown, 0x50}, {actLeft, 0x4B}, {actRight, 0x4D}};
+  for (const auto& key : cursorKeys) {
+    if ((moved & key.action) == 0) continue;
+    out.console[out.consoleCount++] = 0;
+    out.console[out.consoleCount++] = key.scan;
+  }
   const auto pressed = static_cast<std::uint8_t>(pad.buttons & ~buttonsBefore);
   if (holds(pressed, PadButton::south)) out.console[out.consoleCount++] = consoleEnter;
   if (holds(pressed, PadButton::back)) out.console[out.consoleCount++] = consoleEscape;

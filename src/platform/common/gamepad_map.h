@@ -46,11 +46,12 @@ struct GamepadSet {
 };
 
 // What one change sends: key bytes for an installed handler, or console
-// codes when none is installed.
+// codes when none is installed (directions as the cursor keys, south as
+// Enter, Back as Esc).
 struct PadOutput {
   std::uint8_t keyBytes[maxGamepads * actionCount];
   int keyCount;
-  std::uint8_t console[2];
+  std::uint8_t console[8]; // two cursor keys (0, scan each), Enter, Esc
   int consoleCount;
 };
 

@@ -50,6 +50,60 @@ bool parseSwitch(std::string_view s, bool& value) {
   return false;
 }
 
+const char* programPrefix(WindowProgram program) { return program == WindowProgram::setup ? "setup" : "game"; }
+
+// "960x720" or "100,50"; both numbers within [low, high].
+bool parsePair(std::string_view s, char separator, int low, int high, int& a, int& b) {
+  const std::size_t at = s.find(separator);
+  if (at == std::string_view::npos) return false;
+  const std::string_view first = trim(s.substr(0, at)), second = trim(s.substr(at + 1));
+  bool negA = !first.empty() && first[0] == '-' && low < 0, negB = !second.empty() && second[0] == '-' && low < 0;
+  int va = 0, vb = 0;
+  if (!parseNumber(negA ? first.substr(1) : first, 0, negA ? -low : high, va)) return false;
+  if (!parseNumber(negB ? second.substr(1) : second, 0, negB ? -low : high, vb)) return false;
+  a = negA ? -va : va;
+  b = negB ? -vb : vb;
+  return true;
+}
+
+constexpr int maxWindowSide = 16384;
+constexpr int maxWindowOffset = 65535;
+
+// The program's window keys ("gamewindow", "gameposition", "gamefullscreen", the
+// same with "setup"); false when `key` is none of them.
+bool applyPlaceKey(const std::string& key, std::string_view value, Preferences& p, std::string& reason) {
+  for (int i = 0; i < windowProgramCount; ++i) {
+    const std::string prefix = programPrefix(static_cast<WindowProgram>(i));
+    if (key.rfind(prefix, 0) != 0) continue;
+    const std::string rest = key.substr(prefix.size());
+    WindowPlace& place = p.places[i];
+    int a = 0, b = 0;
+    bool on = false;
+    if (rest == "window") {
+      if (!parsePair(lower(value), 'x', 1, maxWindowSide, a, b) || a < 320 || b < 240)
+        reason = key + " must be a size such as 960x720 (at least 320x240)";
+      else
+        place.width = a, place.height = b;
+      return true;
+    }
+    if (rest == "position") {
+      if (!parsePair(value, ',', -maxWindowOffset, maxWindowOffset, a, b))
+        reason = key + " must be a position such as 100,50";
+      else
+        place.hasPosition = true, place.x = a, place.y = b;
+      return true;
+    }
+    if (rest == "fullscreen") {
+      if (!parseSwitch(value, on))
+        reason = key + " must be on or off";
+      else
+        place.fullscreen = on ? 1 : 0;
+      return true;
+    }
+  }
+  return false;
+}
+
 // One `key = value` line; returns the reason it is bad, or an empty string.
 std::string applyLine(std::string_view line, Preferences& p) {
   const std::size_t eq = line.find('=');
@@ -75,6 +129,17 @@ std::string applyLine(std::string_view line, Preferences& p) {
       p.renderer = RendererChoice::software;
     } else {
       return "renderer must be auto, gpu or software";
+    }
+  } else if (std::string reason; applyPlaceKey(key, value, p, reason)) {
+    return reason;
+  } else if (key == "screenshotkey") {
+    const std::string v = lower(value);
+    if (v == "none") {
+      p.screenshotKey = 0;
+    } else if (v.size() < 2 || v[0] != 'f' || !parseNumber(std::string_view(v).substr(1), 1, 12, number)) {
+      return "screenshotkey must be F1 to F12 or none";
+    } else {
+      p.screenshotKey = number;
     }
   } else if (key == "fullscreen" || key == "aspect" || key == "integer" || key == "vsync") {
     if (!parseSwitch(value, on)) return key + " must be on or off";
@@ -137,8 +202,70 @@ std::string preferencesText(const Preferences& p) {
   t += "# OpenGL would only be a software rasteriser), gpu or software.\n";
   t += std::string("renderer = ") + rendererName(p.renderer) + "\n\n";
   t += "# Gamepad stick: travel (0 to 32767) that still counts as centred.\n";
-  t += "deadzone = " + std::to_string(p.deadZone) + "\n";
+  t += "deadzone = " + std::to_string(p.deadZone) + "\n\n";
+  t += "# A second screenshot key beside Print Screen, which many desktops keep for\n";
+  t += "# themselves: F1 to F12, or none.\n";
+  t += "screenshotkey = " + (p.screenshotKey == 0 ? std::string("none") : "F" + std::to_string(p.screenshotKey)) + "\n";
   return t;
+}
+
+std::string withWindowPlace(std::string_view text, WindowProgram program, const WindowPlace& place) {
+  const std::string prefix = programPrefix(program);
+  struct Setting {
+    std::string key, value;
+    bool done;
+  } settings[3] = {
+      {prefix + "window", place.width > 0 ? std::to_string(place.width) + "x" + std::to_string(place.height) : "", false},
+      {prefix + "position", place.hasPosition ? std::to_string(place.x) + "," + std::to_string(place.y) : "", false},
+      {prefix + "fullscreen", place.fullscreen < 0 ? "" : onOff(place.fullscreen == 1), false},
+  };
+  std::string out;
+  while (!text.empty()) {
+    const std::size_t end = text.find('\n');
+    const std::string_view line = text.substr(0, end == std::string_view::npos ? text.size() : end + 1);
+    text.remove_prefix(line.size());
+    const std::size_t eq = line.find('='), hash = line.find('#');
+    std::string_view rest = line;
+    if (eq != std::string_view::npos && (hash == std::string_view::npos || eq < hash)) {
+      const std::string key = lower(trim(line.substr(0, eq)));
+      for (Setting& s : settings) {
+        if (s.done || s.key != key || s.value.empty()) continue;
+        // The key as spelled, the new value, then whatever followed the old one (a comment, the line end).
+        const std::size_t valueEnd = hash != std::string_view::npos ? hash : line.find_first_of("\r\n");
+        const std::string_view after = valueEnd == std::string_view::npos ? std::string_view{} : line.substr(valueEnd);
+        out += std::string(line.substr(0, eq + 1)) + " " + s.value + (hash != std::string_view::npos ? " " : "");
+        rest = after;
+        s.done = true;
+        break;
+      }
+    }
+    out += rest;
+  }
+  bool heading = false;
+  for (const Setting& s : settings) {
+    if (s.done || s.value.empty()) continue;
+    if (!heading) {
+      if (!out.empty() && out.back() != '\n') out += '\n';
+      out += "\n# Where the " + std::string(program == WindowProgram::setup ? "setup program's" : "game's") +
+             " window was when it last ended (written on exit;\n# size WIDTHxHEIGHT in place of scale, position X,Y, full screen on or off).\n";
+      heading = true;
+    }
+    out += s.key + " = " + s.value + "\n";
+  }
+  return out;
+}
+
+bool saveWindowPlace(const char* dosName, WindowProgram program, const WindowPlace& place) {
+  FileError error;
+  std::FILE* file = openFileForReading(dosName, error);
+  if (file == nullptr) return false;
+  std::string text(maxFileBytes, '\0');
+  text.resize(readFromFile(file, text.data(), maxFileBytes, error));
+  std::fclose(file);
+  if (error.number != 0 || error.type != 0 || text.size() == maxFileBytes) return false; // never cut a file short
+  const std::string updated = withWindowPlace(text, program, place);
+  if (updated == text) return true;
+  return replaceFile(dosName, updated.data(), updated.size());
 }
 
 Preferences readPreferencesFile(const char* dosName, std::string& messages) {

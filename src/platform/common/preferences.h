@@ -17,6 +17,18 @@ constexpr int maxWindowScale = 8;
 // (or is missing), else the GPU's.
 enum class RendererChoice : std::uint8_t { automatic, gpu, software };
 
+// Where a program's window was when it last ended. Each program has its own
+// (the game's and the setup program's windows differ).
+enum class WindowProgram : std::uint8_t { game, setup };
+constexpr int windowProgramCount = 2;
+
+struct WindowPlace {
+  int width = 0, height = 0; // 0: none saved, `scale` decides
+  bool hasPosition = false;
+  int x = 0, y = 0;
+  int fullscreen = -1; // -1: none saved, `fullscreen` decides
+};
+
 struct Preferences {
   int scale = 3;           // window size: this many times 320x240 (320x200 without aspect)
   bool fullscreen = false; // start fullscreen (Alt+Enter still toggles)
@@ -25,6 +37,10 @@ struct Preferences {
   bool vsync = false;      // present in step with the monitor; the 70 Hz clock still paces
   int deadZone = 8000;     // gamepad stick travel (of 32767) that counts as centred
   RendererChoice renderer = RendererChoice::automatic;
+  // The second screenshot key beside Print Screen, which many desktops take:
+  // function key 1..12, 0 for none. F12: no default binding uses it.
+  int screenshotKey = 12;
+  WindowPlace places[windowProgramCount] = {};
 };
 
 struct PreferenceWarning {
@@ -39,6 +55,16 @@ Preferences parsePreferences(std::string_view text, std::vector<PreferenceWarnin
 
 // The file's text for the given settings, with a comment per setting.
 std::string preferencesText(const Preferences& preferences);
+
+// The text with the program's window keys set to `place` (a size of 0 or no
+// position leaves those keys as they are): each key's line is changed in place,
+// keeping its comment; a key not yet there is added at the end. Every other
+// line stays byte for byte.
+std::string withWindowPlace(std::string_view text, WindowProgram program, const WindowPlace& place);
+
+// Writes the place into the settings file, keeping its other lines; a missing
+// or unreadable file is left alone (false).
+bool saveWindowPlace(const char* dosName, WindowProgram program, const WindowPlace& place);
 
 // Reads the file (DOS-style name, current directory); when it is missing,
 // writes it with the defaults. Bad lines give one message each in `messages`,

@@ -19,6 +19,14 @@ void openGamepads();
 // The window's size for the settings, and its flags at creation.
 void preferredWindowSize(int& width, int& height);
 Uint32 preferredWindowFlags();
+// The saved position when it lies on a display now; false: centred.
+bool preferredWindowPosition(int& x, int& y);
+// Notes the window's size and position while it is not full screen, so that
+// what is saved at exit is the windowed place even from full screen.
+void noteWindowedPlace();
+// At exit: the window's place written back into ZORBPREF.TXT (not for the
+// drivers that draw nowhere).
+void saveWindowPlaceAtExit();
 Uint32 preferredRendererFlags();
 
 // The picture's rectangle in renderer output pixels, and in window coordinates

@@ -9,6 +9,7 @@
 
 #include <SDL.h>
 #include <cstdint>
+#include <string>
 
 namespace platform::sdl {
 
@@ -42,6 +43,10 @@ struct Machine {
   bool softwareRenderer = false; // what was drawn stays in the window between presents
   bool windowDirty = true; // the window needs drawing even if the picture is unchanged
   bool cursorVisible = true;
+  // The window's last place while not full screen (width 0: none seen).
+  int windowedW = 0, windowedH = 0, windowedX = 0, windowedY = 0;
+  // After a screenshot the title names its file until then (0: the plain title).
+  std::int64_t titleUntilNs = 0;
 
   // The last picture drawn, to skip redrawing an unchanged one.
   Mode shownMode = Mode::none;
@@ -105,6 +110,11 @@ void showComposedWindow();
 // when it does not: how long a wait for input may sleep.
 std::int64_t nextPictureChangeNs(std::int64_t nowNs);
 void toggleFullscreen();
+// The window's own title, or the title naming a screenshot's file for two
+// seconds; the plain title comes back at the first call at or after `nowNs`'s deadline.
+constexpr const char* windowTitle = "Zorblatt";
+void showScreenshotTitle(const std::string& fileName, std::int64_t nowNs);
+void restoreTitleIfDue(std::int64_t nowNs);
 // The picture's rectangle in window coordinates.
 void windowRect(int& x, int& y, int& w, int& h);
 

@@ -138,6 +138,7 @@ void refreshIfDue() {
   const std::int64_t index = boundaryIndexAt(m.clock, now);
   if (index <= m.lastRefreshIndex) return;
   m.lastRefreshIndex = index;
+  restoreTitleIfDue(now);
   refreshWindow(index);
   beginRasterFrame(m.raster, m.dac);
   m.frameStartNs = nowNs();

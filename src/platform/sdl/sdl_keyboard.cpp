@@ -39,6 +39,12 @@ bool driverCanWait() {
   return driver != nullptr && std::strcmp(driver, "dummy") != 0 && std::strcmp(driver, "offscreen") != 0;
 }
 
+// F1..F12 are contiguous scancodes.
+bool isScreenshotKey(SDL_Scancode sc) {
+  const int key = preferences().screenshotKey;
+  return key >= 1 && key <= 12 && sc == SDL_SCANCODE_F1 + (key - 1);
+}
+
 } // namespace
 
 // Sleeps until an event comes or the picture next changes by itself (the
@@ -61,9 +67,9 @@ void keyEvent(const SDL_KeyboardEvent& event) {
   const SDL_Scancode sc = event.keysym.scancode;
   if (sc < 0 || sc >= SDL_NUM_SCANCODES) return;
   const bool pressed = event.type == SDL_KEYDOWN;
-  // Print Screen belongs to the window: it takes a screenshot and reaches
-  // neither the key byte handler nor the console input.
-  if (sc == SDL_SCANCODE_PRINTSCREEN) {
+  // Print Screen and the second screenshot key belong to the window: they take
+  // a screenshot and reach neither the key byte handler nor the console input.
+  if (sc == SDL_SCANCODE_PRINTSCREEN || isScreenshotKey(sc)) {
     if (pressed && event.repeat == 0) takeScreenshot();
     return;
   }

@@ -1,6 +1,7 @@
 // How the programs are asked to end (the window's close request, SIGTERM,
 // SIGINT) and what SDL does at exit.
 #include "platform/quit.h"
+#include "platform/sdl/extras.h"
 #include "platform/sdl/machine.h"
 
 #include <csignal>
@@ -37,6 +38,7 @@ void quitSdlAtExit() {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return;
   }
+  saveWindowPlaceAtExit();
   SDL_Quit();
 }
 

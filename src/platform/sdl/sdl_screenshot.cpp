@@ -1,4 +1,5 @@
-// Print Screen: the picture the window shows, written as a PNG.
+// Print Screen (or the second screenshot key): the picture the window shows,
+// written as a PNG, its name in the title for a moment.
 #include "platform/common/screenshot_name.h"
 #include "platform/sdl/extras.h"
 #include "platform/sdl/machine.h"
@@ -24,7 +25,7 @@ void takeScreenshot() {
   picture.cursorColumn = m.cursorColumn;
   picture.cursorRow = m.cursorRow;
   picture.cursorOn = m.shownBlink;
-  saveScreenshot(picture);
+  showScreenshotTitle(saveScreenshot(picture), nowNs());
 }
 
 } // namespace platform::sdl

@@ -61,10 +61,13 @@ void createWindow() {
   applyRendererChoice(preferences().renderer);
   int w = 0, h = 0;
   preferredWindowSize(w, h);
-  m.window = SDL_CreateWindow("Zorblatt", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
-                              SDL_WINDOW_RESIZABLE | preferredWindowFlags());
+  int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+  preferredWindowPosition(x, y);
+  m.window = SDL_CreateWindow(windowTitle, x, y, w, h,
+                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | preferredWindowFlags());
   if (m.window == nullptr) failWindow("window");
   SDL_SetWindowMinimumSize(m.window, 320, 240);
+  noteWindowedPlace();
   m.renderer = SDL_CreateRenderer(m.window, -1, preferredRendererFlags());
   if (m.renderer == nullptr) m.renderer = SDL_CreateRenderer(m.window, -1, SDL_RENDERER_SOFTWARE);
   if (m.renderer == nullptr) failWindow("renderer");
@@ -305,8 +308,23 @@ void toggleFullscreen() {
   Machine& m = machine();
   if (m.window == nullptr || displayLost()) return;
   const bool full = (SDL_GetWindowFlags(m.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+  noteWindowedPlace();
   SDL_SetWindowFullscreen(m.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
   m.windowDirty = true;
+}
+
+void showScreenshotTitle(const std::string& fileName, std::int64_t nowNs) {
+  Machine& m = machine();
+  if (m.window == nullptr || displayLost() || fileName.empty()) return;
+  SDL_SetWindowTitle(m.window, (std::string(windowTitle) + " - " + fileName).c_str());
+  m.titleUntilNs = nowNs + 2 * nanosPerSecond;
+}
+
+void restoreTitleIfDue(std::int64_t nowNs) {
+  Machine& m = machine();
+  if (m.titleUntilNs == 0 || nowNs < m.titleUntilNs) return;
+  m.titleUntilNs = 0;
+  if (m.window != nullptr && !displayLost()) SDL_SetWindowTitle(m.window, windowTitle);
 }
 
 void windowRect(int& x, int& y, int& w, int& h) {
