@@ -97,8 +97,11 @@ void runFrame(RoundState& state, RoundScreen& screen) {
   framePresentation(state, screen);
 }
 
-void runRound(RoundState& state, RoundScreen& screen) {
+void runRound(RoundState& state, RoundScreen& screen, FrameKeyFiller filler) {
   state.frame = 0;
   state.totalHeldFrames = 0;
-  while (!roundOver(state)) runFrame(state, screen);
+  while (!roundOver(state)) {
+    if (filler.fill != nullptr) filler.fill(state, filler.context);
+    runFrame(state, screen);
+  }
 }

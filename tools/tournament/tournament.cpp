@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "ai/computer_keys.h"
 #include "ai/computer_player.h"
 #include "arena/round_builder.h"
 #include "arena/round_loop.h"
@@ -134,6 +135,26 @@ std::uint8_t pressRandomly(RandomPresser& r, std::int32_t frame) {
   return r.keys;
 }
 
+// The per-frame keys of one match: the computer players through their filler,
+// the random pressers beside them.
+struct MatchKeys {
+  ComputerPlayers* computers;
+  const Options* options;
+  RandomPresser pressers[maxPlayers];
+};
+
+void fillMatchKeys(RoundState& state, void* context) {
+  MatchKeys& keys = *static_cast<MatchKeys*>(context);
+  pressComputerKeys(*keys.computers, state, keyTable());
+  for (int p = 0; p < state.setup.numPlayers; ++p) {
+    if (keys.options->kinds[static_cast<std::size_t>(p)] != Kind::random) continue;
+    const std::uint8_t held = pressRandomly(keys.pressers[p], state.frame);
+    const std::uint8_t mine = pressableKeys(state.setup, p);
+    for (int k = 0; k < 5; ++k)
+      if (mine & (1u << k)) keyTable().down[state.setup.keys[p][k]].store((held >> k) & 1u);
+  }
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -174,21 +195,10 @@ int main(int argc, char** argv) {
       continue;
     }
     startComputerRound(*computers, *state, matchSeed, 0);
-    RandomPresser pressers[maxPlayers];
-    for (int p = 0; p < maxPlayers; ++p) pressers[p] = RandomPresser{matchSeed * 31u + static_cast<std::uint32_t>(p) * 7919u, 0, 0};
+    MatchKeys keys{computers.get(), &o, {}};
+    for (int p = 0; p < maxPlayers; ++p) keys.pressers[p] = RandomPresser{matchSeed * 31u + static_cast<std::uint32_t>(p) * 7919u, 0, 0};
     clearKeyTable();
-    state->frame = 0;
-    state->totalHeldFrames = 0;
-    while (!roundOver(*state)) {
-      for (int p = 0; p < players; ++p) {
-        const std::uint8_t held = o.kinds[p] == Kind::random ? pressRandomly(pressers[p], state->frame)
-                                                             : decideComputerKeys(*computers, *state, p);
-        const std::uint8_t mine = pressableKeys(state->setup, p);
-        for (int k = 0; k < 5; ++k)
-          if (mine & (1u << k)) keyTable().down[state->setup.keys[p][k]].store((held >> k) & 1u);
-      }
-      runFrame(*state, screen);
-    }
+    runRound(*state, screen, FrameKeyFiller{fillMatchKeys, &keys});
     Tally& t = perLevel[static_cast<std::size_t>(level)];
     ++t.matches;
     ++all.matches;
