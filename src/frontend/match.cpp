@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "ai/computer_keys.h"
+#include "ai/computer_player.h"
 #include "arena/explosion.h"
 #include "arena/round_builder.h"
 #include "arena/round_loop.h"
@@ -15,6 +17,7 @@
 #include "frontend/match_options.h"
 #include "frontend/music.h"
 #include "frontend/game.h"
+#include "frontend/player_kinds.h"
 #include "input/key_table.h"
 #include "presentation/arena_drawing.h"
 #include "presentation/frame_buffer.h"
@@ -71,6 +74,25 @@ void showArena(RoundState& state, RoundScreen& screen, int players) {
   }
 }
 
+// The computer players press their keys after the keyboard's and before the rules read them.
+void fillComputerKeys(RoundState& state, void* context) {
+  pressComputerKeys(*static_cast<ComputerPlayers*>(context), state, keyTable());
+}
+
+// The names the tables show: a computer slot by what its name field shows.
+void shownNames(const MatchOptions& options, char names[3][playerNameBytes]) {
+  for (int p = 0; p < 3; ++p) {
+    std::strncpy(names[p], shownPlayerName(options, p), playerNameBytes - 1);
+    names[p][playerNameBytes - 1] = 0;
+  }
+}
+
+bool anyComputer(const MatchOptions& options) {
+  for (int p = 0; p < options.playerCount; ++p)
+    if (isComputer(options.playerKinds[p])) return true;
+  return false;
+}
+
 void playOneRound(Game& game) {
   MatchState& match = game.match;
   const MatchOptions& options = game.options;
@@ -80,14 +102,24 @@ void playOneRound(Game& game) {
   installKeyboard();
   startRoundMusic(game.music);
   keyTable().down[escapeKey].store(0);
+  FrameKeyFiller filler{nullptr, nullptr};
+  if (game.computers != nullptr && anyComputer(options)) {
+    for (int p = 0; p < maxPlayers; ++p)
+      setComputerPlayer(*game.computers, p, p < options.playerCount && isComputer(options.playerKinds[p]),
+                        kindSkill(options.playerKinds[p]));
+    startComputerRound(*game.computers, state, match.computerSeed, match.roundIndex);
+    filler = FrameKeyFiller{fillComputerKeys, game.computers.get()};
+  }
   showArena(state, screen, options.playerCount);
-  runRound(state, screen);
+  runRound(state, screen, filler);
   // Restores the keyboard and stops the round music on its way.
   explodeArena(state, screen);
 
   std::int32_t held[3] = {0, 0, 0};
   for (int p = 0; p < options.playerCount; ++p) held[p] = state.ufos[p].heldFrames;
-  drawScoringTable(match, held, options.playerCount, options.playerNames);
+  char names[3][playerNameBytes];
+  shownNames(options, names);
+  drawScoringTable(match, held, options.playerCount, names);
   runScoringTable(match);
 }
 
@@ -101,11 +133,17 @@ void playMatch(Game& game) {
   match.randomLevels = match.playlist.count == 0;
   match.roundCount = match.randomLevels ? 1 : match.playlist.count;
   match.roundIndex = 0;
+  // The computer players' own generators start from the game's seed as it
+  // stands (read, not drawn), so the match's draws are the same as without them.
+  match.computerSeed = randomSeed();
+  if (anyComputer(options) && game.computers == nullptr) game.computers = std::make_unique<ComputerPlayers>();
 
   while (match.roundIndex < match.roundCount) {
     playOneRound(game);
     match.roundIndex += 1;
   }
   if (match.aborted || match.tieRound) return;
-  showFinalStandings(match, options.playerCount, options.playerNames);
+  char names[3][playerNameBytes];
+  shownNames(options, names);
+  showFinalStandings(match, options.playerCount, names);
 }

@@ -17,6 +17,7 @@ struct MatchState {
   bool aborted;
   std::int32_t roundScore[3];
   std::int32_t totalScore[3];
+  std::uint32_t computerSeed; // the computer players' generators start from it
 };
 
 // Runs a whole match with the program's options. Expects the screen faded to

@@ -22,6 +22,7 @@
 #include "frontend/music.h"
 #include "sound/music_player.h"
 #include "frontend/game.h"
+#include "frontend/player_kinds.h"
 #include "input/key_table.h"
 #include "input/mouse.h"
 #include "platform/clock.h"
@@ -76,6 +77,7 @@ void loadEverything(Progress& progress) {
 void takeConfiguration(Game& game) {
   const GameConfig& config = game.config;
   takeMatchOptions(config, game.options);
+  loadPlayerKinds(game.options);
   musicPlayer().volume = clampedVolume(config.bytes[cfgMusicVolume]);
   setEffectVolume(clampedVolume(config.bytes[cfgSoundVolume]));
 }
