@@ -90,7 +90,7 @@ kill -0 $pid 2>/dev/null && fail "the probe did not end on Esc"
 wait $pid || fail "the probe ended with status $?"
 grep -qx "end" "$log" || fail "the probe did not end normally"
 
-# Closing the window (SDL turns SIGTERM into the same request) ends the program
+# Closing the window (SIGTERM is the same request) ends the program
 # through its normal shutdown.
 rm -f "$log"
 "$probe" "$log" &

@@ -10,6 +10,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -421,6 +422,22 @@ TEST_F(SdlMachine, ClosingTheWindowEndsEveryWait) {
   platform::setTextMode();
   platform::printText("");
   EXPECT_TRUE(platform::quitRequested());
+}
+
+// SDL's own handler would only queue an event, and a full queue drops it.
+TEST_F(SdlMachine, TerminationSignalEndsTheWaitBehindAFullQueue) {
+  struct sigaction now {};
+  sigaction(SIGTERM, nullptr, &now);
+  if (now.sa_handler == SIG_IGN) GTEST_SKIP() << "SIGTERM is ignored in this process";
+  platform::setGraphicsMode();
+  SDL_Event e{};
+  e.type = SDL_MOUSEMOTION;
+  while (SDL_PushEvent(&e) == 1) {
+  }
+  std::raise(SIGTERM);
+  EXPECT_THROW(platform::waitVerticalRetrace(), platform::QuitRequest);
+  EXPECT_TRUE(platform::quitRequested());
+  SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
 }
 
 TEST_F(SdlMachine, QuitEventWhileReadingAKey) {

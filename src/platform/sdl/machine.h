@@ -105,8 +105,24 @@ void toggleFullscreen();
 // The picture's rectangle in window coordinates.
 void windowRect(int& x, int& y, int& w, int& h);
 
+// Before SDL's first subsystem starts: our own SIGTERM and SIGINT handlers in
+// place of SDL's, and SDL's shutdown at exit.
+void prepareSdl();
+// A SIGTERM or SIGINT that came is made the program's quit request.
+void noteQuitSignal();
+
+// Once the window exists: a lost connection to the X display no longer ends the
+// process from inside Xlib; it is reported once on stderr and becomes a quit
+// request, so the program leaves through its normal shutdown.
+void watchDisplayConnection(SDL_Window* window);
+// True once the connection to the display was lost: from then on nothing calls
+// into SDL video, which would wait on the dead connection.
+bool displayLost();
+// SDL video is up and its display still answers.
+bool videoUsable();
+
 void ensureClock();
-// Handles every pending SDL event now.
+// Takes what the window system has queued, once, and handles those events.
 void processEvents();
 // Refreshes the window if a boundary has passed since the last refresh.
 void refreshIfDue();

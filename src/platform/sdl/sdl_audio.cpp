@@ -1,10 +1,9 @@
 // The audio device through SDL, whose audio subsystem starts on first use,
 // apart from the video.
 #include "platform/audio_device.h"
+#include "platform/sdl/machine.h"
 
 #include <SDL.h>
-
-#include <cstdlib>
 
 namespace platform {
 namespace {
@@ -13,13 +12,8 @@ SDL_AudioDeviceID device = 0;
 
 bool initAudio() {
   if (SDL_WasInit(SDL_INIT_AUDIO) != 0) return true;
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
-  static bool exitHook = false;
-  if (!exitHook) {
-    std::atexit(SDL_Quit); // closes the device before the mixer's objects go away
-    exitHook = true;
-  }
-  return true;
+  sdl::prepareSdl(); // SDL_Quit at exit closes the device before the mixer's objects go away
+  return SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
 }
 
 } // namespace

@@ -59,15 +59,20 @@ void ensureClock() {
 }
 
 void throwIfQuit() {
+  noteQuitSignal();
   if (machine().quit) throw QuitRequest{};
 }
 
 void processEvents() {
   Machine& m = machine();
-  if (!m.videoReady) return;
+  if (!videoUsable()) return;
   m.lastPollNs = nowNs();
+  // One pump per pass: SDL_PollEvent pumps again for every event, so a flood
+  // arriving as fast as it is read would keep the pass going for good.
+  SDL_PumpEvents();
+  if (displayLost()) return;
   SDL_Event e;
-  while (SDL_PollEvent(&e)) {
+  while (!displayLost() && SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) {
     switch (e.type) {
     case SDL_QUIT:
       m.quit = true;

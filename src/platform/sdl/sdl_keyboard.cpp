@@ -144,7 +144,7 @@ std::uint8_t readConsoleKey() {
     const std::int64_t now = sdl::nowNs();
     const std::int64_t next = sdl::boundaryTime(m.clock, sdl::boundaryIndexAt(m.clock, now) + 1);
     const int waitMs = static_cast<int>((next - now) / 1000000) + 1;
-    if (m.videoReady) {
+    if (sdl::videoUsable()) {
       SDL_WaitEventTimeout(nullptr, waitMs);
     } else {
       sdl::sleepUntilNs(next);

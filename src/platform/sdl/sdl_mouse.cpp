@@ -39,7 +39,7 @@ void updateSystemCursor(int x, int y) {
 
 bool windowHasFocus() {
   const Machine& m = machine();
-  return m.window != nullptr && (SDL_GetWindowFlags(m.window) & SDL_WINDOW_INPUT_FOCUS) != 0;
+  return m.window != nullptr && !displayLost() && (SDL_GetWindowFlags(m.window) & SDL_WINDOW_INPUT_FOCUS) != 0;
 }
 
 // The system pointer to the driver position, so that the pointer the program

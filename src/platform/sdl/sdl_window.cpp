@@ -40,14 +40,15 @@ void initVideo() {
   SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0"); // the 70 Hz clock paces the picture, not the monitor
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+  // SDL would grab the pointer at each button press and let it go at the
+  // release, each time waiting for the X server's answer; under a flood of
+  // clicks those waits pile up for minutes. X gives the window that took the
+  // press the pointer until the release anyway.
+  SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "0");
+  prepareSdl();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) failWindow("video");
   refuseInvisibleDriver();
   startExtras();
-  static bool exitHook = false;
-  if (!exitHook) {
-    std::atexit(SDL_Quit);
-    exitHook = true;
-  }
   m.videoReady = true;
 }
 
@@ -63,6 +64,7 @@ void createWindow() {
   m.renderer = SDL_CreateRenderer(m.window, -1, SDL_RENDERER_TARGETTEXTURE | preferredRendererFlags());
   if (m.renderer == nullptr) m.renderer = SDL_CreateRenderer(m.window, -1, SDL_RENDERER_SOFTWARE);
   if (m.renderer == nullptr) failWindow("renderer");
+  watchDisplayConnection(m.window);
   SDL_StartTextInput();
   // Black until the first refresh, rather than whatever the window system left there.
   SDL_SetRenderDrawColor(m.renderer, 0, 0, 0, 255);
@@ -199,6 +201,7 @@ void composePicture() {
 
 void ensureWindow(Mode) {
   Machine& m = machine();
+  if (displayLost()) return; // the shutdown after the loss goes on without a window
   initVideo();
   // Both modes show in a window of the same size, so a switch keeps the window as it is.
   if (m.window == nullptr) createWindow();
@@ -207,7 +210,7 @@ void ensureWindow(Mode) {
 
 bool composeWindow(std::int64_t boundaryIndex) {
   Machine& m = machine();
-  if (m.window == nullptr || m.mode == Mode::none) return false;
+  if (m.window == nullptr || m.mode == Mode::none || displayLost()) return false;
   const bool blinkOn = (boundaryIndex / textBlinkFrames) % 2 == 0;
   if (!pictureChanged(blinkOn)) return false;
   if (m.mode == Mode::graphics) {
@@ -219,7 +222,9 @@ bool composeWindow(std::int64_t boundaryIndex) {
   return true;
 }
 
-void showComposedWindow() { SDL_RenderPresent(machine().renderer); }
+void showComposedWindow() {
+  if (!displayLost()) SDL_RenderPresent(machine().renderer);
+}
 
 void refreshWindow(std::int64_t boundaryIndex) {
   if (composeWindow(boundaryIndex)) showComposedWindow();
@@ -227,7 +232,7 @@ void refreshWindow(std::int64_t boundaryIndex) {
 
 void toggleFullscreen() {
   Machine& m = machine();
-  if (m.window == nullptr) return;
+  if (m.window == nullptr || displayLost()) return;
   const bool full = (SDL_GetWindowFlags(m.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
   SDL_SetWindowFullscreen(m.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
   m.windowDirty = true;
@@ -236,7 +241,7 @@ void toggleFullscreen() {
 void windowRect(int& x, int& y, int& w, int& h) {
   Machine& m = machine();
   int winW = 0, winH = 0;
-  if (m.window != nullptr) SDL_GetWindowSize(m.window, &winW, &winH);
+  if (m.window != nullptr && !displayLost()) SDL_GetWindowSize(m.window, &winW, &winH);
   const Rect rect = windowPictureRect(winW, winH);
   x = rect.x;
   y = rect.y;

@@ -5,6 +5,7 @@
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 PIXELS="$here/pixels.py"
 E2E_PIDS=()
+E2E_SERVERS=()
 
 fail() {
   echo "FAIL: $*" >&2
@@ -20,7 +21,9 @@ fail() {
 
 e2e_cleanup() {
   local pid
-  for pid in "${E2E_PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done
+  # A program still running here has failed its test; it may no longer answer SIGTERM.
+  for pid in "${E2E_PIDS[@]}"; do kill -KILL "$pid" 2>/dev/null || true; done
+  for pid in "${E2E_SERVERS[@]}"; do kill "$pid" 2>/dev/null || true; done
   if [ -z "${KEEP_WORK:-}" ] && [ -n "${WORK:-}" ]; then rm -rf "$WORK"; fi
 }
 
@@ -33,6 +36,21 @@ e2e_init() {
   cp -a "$game/DATA" "$game/LEVELS" "$game/SOUNDS" "$game/zorblatt" "$game/setup" "$WORK/"
   cd "$WORK"
   export SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=x11 ASAN_OPTIONS=detect_leaks=0
+}
+
+# own_xserver: an X server of this script's own, which a test may end; DISPLAY
+# names it from now on and XPID is its process id.
+own_xserver() {
+  local numberFile="$WORK/display.$RANDOM"
+  Xvfb -displayfd 7 -screen 0 1280x1024x24 -nolisten tcp -noreset 7>"$numberFile" 2>/dev/null &
+  XPID=$!
+  E2E_SERVERS+=("$XPID")
+  for _ in $(seq 100); do
+    [ -s "$numberFile" ] && break
+    sleep 0.05
+  done
+  [ -s "$numberFile" ] || fail "no X server of our own within 5 s"
+  export DISPLAY=":$(cat "$numberFile")"
 }
 
 # start PROGRAM ARGS...: runs it in the background; PID holds its process id.
