@@ -13,6 +13,7 @@
 #include "arena/round_loop.h"
 #include "arena/round_screen.h"
 #include "base/random.h"
+#include "input/frame_input.h"
 #include "input/key_table.h"
 #include "levels/level_list.h"
 #include "platform/headless/headless.h"
@@ -54,9 +55,11 @@ void BM_ThreeComputerPlayers(benchmark::State& bench) {
     clearKeyTable();
   };
   start();
+  FrameInput input{};
   for (auto _ : bench) {
-    pressComputerKeys(*computers, *state, keyTable());
+    pressComputerKeys(*computers, *state, input);
     bench.PauseTiming();
+    for (int k = 0; k < frameInputKeys; ++k) keyTable().down[k].store(input.down[k]);
     runFrame(*state, screen);
     if (roundOver(*state)) start();
     bench.ResumeTiming();

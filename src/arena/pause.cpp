@@ -59,6 +59,7 @@ void shuffleStep(RoundState& state, RoundScreen& screen) {
       rollRow(fb, index, direction);
     }
     presentRoundFrame(fb, state, true, false);
+    sampleRoundKeys(screen);
   }
 }
 

@@ -9,11 +9,21 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "base/round_state.h"
 #include "levels/level_list.h"
 #include "levels/playlist.h"
 #include "levels/start_tiles.h"
+
+// Where the bytes of a listed level come from instead of its file in LEVELS:
+// a replay's own copy, or a recording that keeps a copy of what it read.
+struct LevelSource {
+  // The bytes of list entry `index`, just chosen; false: unreadable (the round
+  // then has the empty arena an unreadable file gives).
+  bool (*read)(void* context, const LevelList& list, std::int32_t index, std::vector<std::uint8_t>& bytes);
+  void* context;
+};
 
 // Where the round's level comes from; made by the functions below.
 struct RoundLevel {
@@ -23,6 +33,7 @@ struct RoundLevel {
   bool randomLevels, tieRound;
   const std::uint8_t* bytes; // without a list: the bytes of a level file
   std::size_t size;
+  const LevelSource* source = nullptr; // with a list: null reads LEVELS
 };
 
 // Level `index` of the list. An unreadable one gives an empty arena inside the

@@ -80,6 +80,7 @@ void framePresentation(RoundState& state, RoundScreen& screen) {
   // Without the retrace wait nothing else would hand the window its events (keys, close).
   if (state.setup.hurry && state.frame % 8 == 0) platform::pumpEvents();
   presentRoundFrame(screen.back, state, !state.setup.hurry, true);
+  sampleRoundKeys(screen);
   ++state.frame;
 }
 
@@ -97,11 +98,9 @@ void runFrame(RoundState& state, RoundScreen& screen) {
   framePresentation(state, screen);
 }
 
-void runRound(RoundState& state, RoundScreen& screen, FrameKeyFiller filler) {
+void runRound(RoundState& state, RoundScreen& screen) {
   state.frame = 0;
   state.totalHeldFrames = 0;
-  while (!roundOver(state)) {
-    if (filler.fill != nullptr) filler.fill(state, filler.context);
-    runFrame(state, screen);
-  }
+  sampleRoundKeys(screen);
+  while (!roundOver(state)) runFrame(state, screen);
 }

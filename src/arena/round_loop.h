@@ -9,17 +9,9 @@ constexpr int pauseKey = 0x19;
 constexpr int framesPerMinute = 4200;
 constexpr int framesPerSecond = 70;
 
-// Keys the keyboard does not press: called at the top of every pass that runs
-// the rules, after the end of the round was looked for and before any rule
-// reads the key table (the computer players press theirs here).
-struct FrameKeyFiller {
-  void (*fill)(RoundState& state, void* context);
-  void* context;
-};
-
 // Sets frame and totalHeldFrames to 0, then runs frames. Expects the arena drawn in
 // screen.back and shown, the keyboard installed, the round music started.
-void runRound(RoundState& state, RoundScreen& screen, FrameKeyFiller filler = {nullptr, nullptr});
+void runRound(RoundState& state, RoundScreen& screen);
 
 // One pass of the loop (steps 1..21). Tests and tools drive rounds with it.
 void runFrame(RoundState& state, RoundScreen& screen);

@@ -4,5 +4,5 @@
 
 RoundScreen programRoundScreen() {
   Pictures& p = pictures();
-  return RoundScreen{p.back, p.paused, p.palette, p.graphics, musicPlayer()};
+  return RoundScreen{p.back, p.paused, p.palette, p.graphics, musicPlayer(), nullptr};
 }

@@ -4,6 +4,7 @@
 #pragma once
 #include "assets/graphics.h"
 #include "base/frame_buffer.h"
+#include "input/frame_input.h"
 #include "sound/music_player.h"
 
 struct RoundScreen {
@@ -12,7 +13,16 @@ struct RoundScreen {
   const Palette& palette;   // the palette on the DAC, which the round's fades start from
   const Graphics& graphics; // tiles and UFO sprites
   MusicPlayer& music;       // the round's module
+  // Where the keys come from: sampled before the first pass and after every
+  // presented frame (round and shuffle). Null: the KeyTable is left as whoever
+  // fills it has it (tests and tools that set keys themselves).
+  InputPath* input = nullptr;
 };
+
+// Takes the round sample when the screen has an input path.
+inline void sampleRoundKeys(RoundScreen& screen) {
+  if (screen.input != nullptr) sampleRoundInput(*screen.input);
+}
 
 // The game program's own: pictures() and musicPlayer().
 RoundScreen programRoundScreen();

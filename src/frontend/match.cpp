@@ -11,6 +11,7 @@
 #include "arena/ufo_looks.h"
 #include "assets/graphics.h"
 #include "base/random.h"
+#include "base/round_checksum.h"
 #include "base/round_state.h"
 #include "frontend/fatal_exit.h"
 #include "frontend/hidden_options.h"
@@ -48,11 +49,12 @@ RoundSetup roundSetupFromOptions(const MatchOptions& options, const HiddenOption
 
 // The round before anything is shown: the state holds the level, the UFOs at their start
 // tiles and every initial value; the tiles are drawn.
-void prepareRound(Game& game) {
+void prepareRound(Game& game, const MatchFeed& feed) {
   const MatchState& match = game.match;
   RoundState& state = game.round;
-  const RoundLevel level =
+  RoundLevel level =
       matchRoundLevel(game.levels, match.playlist, match.roundIndex, match.randomLevels, match.tieRound);
+  level.source = feed.levels;
   const StartResult result = buildRound(level, roundSetupFromOptions(game.options, game.hidden, game.config), state);
   if (result != StartResult::ok) throw FatalExit{startFailureMessage(result), 0};
   drawArenaTiles(pictures().back, pictures().graphics.tiles, state, false);
@@ -74,11 +76,6 @@ void showArena(RoundState& state, RoundScreen& screen, int players) {
   }
 }
 
-// The computer players press their keys after the keyboard's and before the rules read them.
-void fillComputerKeys(RoundState& state, void* context) {
-  pressComputerKeys(*static_cast<ComputerPlayers*>(context), state, keyTable());
-}
-
 // The names the tables show: a computer slot by what its name field shows.
 void shownNames(const MatchOptions& options, char names[3][playerNameBytes]) {
   for (int p = 0; p < 3; ++p) {
@@ -93,39 +90,55 @@ bool anyComputer(const MatchOptions& options) {
   return false;
 }
 
-void playOneRound(Game& game) {
+void playOneRound(Game& game, MatchFeed& feed) {
   MatchState& match = game.match;
   const MatchOptions& options = game.options;
   RoundState& state = game.round;
   RoundScreen screen = programRoundScreen();
-  prepareRound(game);
-  installKeyboard();
+  screen.input = feed.input;
+  prepareRound(game, feed);
+  installKeyboard(*feed.keyboard);
   startRoundMusic(game.music);
+  feed.keyboard->down[escapeKey].store(0);
   keyTable().down[escapeKey].store(0);
-  FrameKeyFiller filler{nullptr, nullptr};
+  // The computer players press their keys in the players stage of the input
+  // path, so the recording holds them as any key. A replay's options name
+  // people only: its recorded keys already hold the computers' presses.
+  ComputerStage computers{game.computers.get(), &state};
+  feed.input->players = InputStage{nullptr, nullptr};
   if (game.computers != nullptr && anyComputer(options)) {
     for (int p = 0; p < maxPlayers; ++p)
       setComputerPlayer(*game.computers, p, p < options.playerCount && isComputer(options.playerKinds[p]),
                         kindSkill(options.playerKinds[p]));
     startComputerRound(*game.computers, state, match.computerSeed, match.roundIndex);
-    filler = FrameKeyFiller{fillComputerKeys, game.computers.get()};
+    feed.input->players = computerPlayersStage(computers);
   }
   showArena(state, screen, options.playerCount);
-  runRound(state, screen, filler);
+  runRound(state, screen);
+  feed.input->players = InputStage{nullptr, nullptr};
   // Restores the keyboard and stops the round music on its way.
   explodeArena(state, screen);
+  const std::uint64_t checksum = roundChecksum(state, randomSeed());
 
   std::int32_t held[3] = {0, 0, 0};
   for (int p = 0; p < options.playerCount; ++p) held[p] = state.ufos[p].heldFrames;
   char names[3][playerNameBytes];
   shownNames(options, names);
   drawScoringTable(match, held, options.playerCount, names);
-  runScoringTable(match);
+  runScoringTable(match, *feed.input);
+  clearKeyTable(*feed.keyboard);
+  if (feed.roundEnded != nullptr) feed.roundEnded(feed.context, game, checksum);
 }
 
 } // namespace
 
-void playMatch(Game& game) {
+void makeLiveFeed(LiveFeed& live) {
+  live.path = InputPath{};
+  live.path.source = liveKeyboardSource(live.keyboard);
+  live.feed = MatchFeed{&live.path, &live.keyboard.keys, nullptr, nullptr, nullptr};
+}
+
+void playMatch(Game& game, MatchFeed& feed) {
   const MatchOptions& options = game.options;
   MatchState& match = game.match;
   match = MatchState{};
@@ -139,11 +152,11 @@ void playMatch(Game& game) {
   if (anyComputer(options) && game.computers == nullptr) game.computers = std::make_unique<ComputerPlayers>();
 
   while (match.roundIndex < match.roundCount) {
-    playOneRound(game);
+    playOneRound(game, feed);
     match.roundIndex += 1;
   }
   if (match.aborted || match.tieRound) return;
   char names[3][playerNameBytes];
   shownNames(options, names);
-  showFinalStandings(match, options.playerCount, names);
+  showFinalStandings(match, options.playerCount, names, *feed.input);
 }

@@ -3,7 +3,9 @@
 #pragma once
 #include <cstdint>
 
+#include "arena/round_builder.h"
 #include "frontend/match_options.h"
+#include "input/frame_input.h"
 #include "levels/playlist.h"
 
 struct Game;
@@ -20,10 +22,30 @@ struct MatchState {
   std::uint32_t computerSeed; // the computer players' generators start from it
 };
 
+// What a match takes its keys and levels through, and whom it tells of each
+// round's end: live play with its recording, or a replay.
+struct MatchFeed {
+  InputPath* input;          // every key the match's rules read
+  KeyTable* keyboard;        // the table the keyboard handler writes during rounds
+  const LevelSource* levels; // null: the files in LEVELS
+  // After each round's scoring table (may be null); the checksum is taken
+  // after the explosion.
+  void (*roundEnded)(void* context, const Game& game, std::uint64_t checksum);
+  void* context;
+};
+
+// Live play: the keyboard as the source, nothing else.
+struct LiveFeed {
+  LiveKeyboard keyboard;
+  InputPath path;
+  MatchFeed feed;
+};
+void makeLiveFeed(LiveFeed& live);
+
 // Runs a whole match with the program's options. Expects the screen faded to
 // black and the menu music stopped, and at least one listed level; returns with
 // the screen faded to white. Throws FatalExit when a level has no room.
-void playMatch(Game& game);
+void playMatch(Game& game, MatchFeed& feed);
 
 // Scores the round that just ended into `match` and draws the scoring table
 // (with the tie rule applied after the last round) into the back buffer.
@@ -31,7 +53,8 @@ void drawScoringTable(MatchState& match, const std::int32_t held[3], int playerC
                       const char names[3][playerNameBytes]);
 
 // Shows the drawn table, waits for a key and leaves it (Esc ends the match).
-void runScoringTable(MatchState& match);
+void runScoringTable(MatchState& match, InputPath& input);
 
 // The final standings of a finished match.
-void showFinalStandings(const MatchState& match, int playerCount, const char names[3][playerNameBytes]);
+void showFinalStandings(const MatchState& match, int playerCount, const char names[3][playerNameBytes],
+                        InputPath& input);

@@ -4,7 +4,9 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "arena/pause.h"
@@ -20,6 +22,8 @@
 #include "frontend/match.h"
 #include "frontend/match_options.h"
 #include "frontend/music.h"
+#include "frontend/replay_playback.h"
+#include "frontend/replay_recorder.h"
 #include "sound/music_player.h"
 #include "frontend/game.h"
 #include "frontend/player_kinds.h"
@@ -94,9 +98,18 @@ void leaveLoadingScreen() {
   }
 }
 
+// Every match is recorded as it runs (REPLAYS\LAST.ZRP and a numbered copy).
 void programLoop(Game& game) {
-  while (runMainMenu(game) == MenuResult::start) playMatch(game);
+  auto live = std::make_unique<LiveFeed>();
+  auto recorder = std::make_unique<ReplayRecorder>();
+  while (runMainMenu(game) == MenuResult::start) {
+    makeLiveFeed(*live);
+    beginRecording(*recorder, replayHeaderOf(game), nextReplayPaths(), game.levels, live->feed);
+    playMatch(game, live->feed);
+    endRecording(*recorder);
+  }
 }
+
 
 // A module left playing when the window was closed mid-menu or mid-round.
 // Only one module plays at a time; whichever list it came from, stopping it
@@ -128,6 +141,40 @@ int fatalExit(const Progress& progress, const char* message, int code) {
   return code;
 }
 
+// "--replay FILE" anywhere on the command line; null without it. The file
+// name is never taken for a mode word, since a replay's modes are its own.
+const char* replayArgument(int argc, const char* const* argv, bool& missingName) {
+  missingName = false;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--replay") != 0) continue;
+    if (i + 1 < argc) return argv[i + 1];
+    missingName = true;
+  }
+  return nullptr;
+}
+
+// A recorded match in the window; the configuration is not written back.
+int runReplay(Game& game, Progress& progress, const char* path) {
+  auto file = std::make_unique<ReplayFile>();
+  std::string problem;
+  if (!loadReplay(path, *file, problem))
+    return fatalExit(progress, ("Cannot play the replay " + problem + "\n").c_str(), 2);
+  loadingText(197, 89, "Done", loadingColour);
+  present();
+  for (int s = 0; s <= 32; ++s) {
+    fadeToWhite(pictures().graphics.loadingPalette, s, 32);
+    waitRetrace();
+  }
+  const ReplayReport report = playReplay(game, *file, true);
+  progress.configLoaded = false;
+  const int code = shutdown(game, progress);
+  if (report.outcome == ReplayOutcome::differs) {
+    std::fprintf(stderr, "Zorblatt: the replay %s plays otherwise: %s\n", path, report.text.c_str());
+    return 4;
+  }
+  return code;
+}
+
 int runStages(Game& game, Progress& progress, int argc, const char* const* argv) {
   if (resetMouse() == 0) {
     platform::setTextMode();
@@ -147,6 +194,9 @@ int runStages(Game& game, Progress& progress, int argc, const char* const* argv)
   platform::setGamepadKeys(game.config.bytes + cfgKeys); // pads play as these keys
   buildLevelList(game.levels);
   buildMusicList(game.music);
+  bool missingName = false;
+  if (const char* replay = replayArgument(argc, argv, missingName)) return runReplay(game, progress, replay);
+  if (missingName) return fatalExit(progress, "--replay needs the name of a replay file\n", 2);
   game.hidden = parseHiddenOptions(argc, argv);
   leaveLoadingScreen();
   programLoop(game);

@@ -7,7 +7,6 @@
 #include "frontend/scoring.h"
 #include "input/key_table.h"
 #include "platform/clock.h"
-#include "platform/keyboard_port.h"
 #include "presentation/frame_buffer.h"
 #include "presentation/text.h"
 #include "presentation/pictures.h"
@@ -31,10 +30,6 @@ bool applyTieRule(MatchState& match, int playerCount) {
   if (match.randomLevels) match.roundIndex = -1;
   else match.roundCount += 1;
   return true;
-}
-
-void discardWaitingKeys() {
-  while (platform::consoleKeyWaiting()) platform::readConsoleKey();
 }
 
 } // namespace
@@ -76,7 +71,7 @@ void drawScoringTable(MatchState& match, const std::int32_t held[3], int playerC
   }
 }
 
-void runScoringTable(MatchState& match) {
+void runScoringTable(MatchState& match, InputPath& input) {
   const Palette& palette = pictures().graphics.tablePalette;
   showBackBuffer(pictures().back);
   for (int s = 64; s >= 0; --s) {
@@ -84,8 +79,8 @@ void runScoringTable(MatchState& match) {
     waitRetrace();
   }
   platform::delay(500);
-  discardWaitingKeys();
-  std::uint8_t key = platform::readConsoleKey();
+  // The live source drops the keys typed before this wait.
+  const std::uint8_t key = sampleConsoleKey(input, InputMoment::tableKey);
   if (key == escCode) {
     match.aborted = true;
     match.roundIndex = match.roundCount;

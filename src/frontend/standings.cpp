@@ -7,7 +7,6 @@
 #include "presentation/frame_buffer.h"
 #include "frontend/match.h"
 #include "frontend/scoring.h"
-#include "platform/keyboard_port.h"
 #include "presentation/text.h"
 #include "presentation/pictures.h"
 
@@ -33,7 +32,8 @@ Palette standingsPalette(const Palette& endOfMatch, const int order[3]) {
   return palette;
 }
 
-void showFinalStandings(const MatchState& match, int playerCount, const char names[3][playerNameBytes]) {
+void showFinalStandings(const MatchState& match, int playerCount, const char names[3][playerNameBytes],
+                        InputPath& input) {
   int order[3];
   standingsOrder(match.totalScore, playerCount, order);
   const Palette palette = standingsPalette(pictures().graphics.matchPalette, order);
@@ -60,7 +60,7 @@ void showFinalStandings(const MatchState& match, int playerCount, const char nam
     fadeToBlack(palette, s, 256);
     waitRetrace();
   }
-  platform::readConsoleKey();
+  sampleConsoleKey(input, InputMoment::standingsKey);
   for (int s = 0; s <= 64; ++s) {
     fadeToWhite(palette, s, 64);
     waitRetrace();

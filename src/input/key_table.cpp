@@ -7,7 +7,10 @@ namespace {
 
 constexpr std::uint8_t leftShift = 42;
 
-void onKeyByte(std::uint8_t byte) { handleKeyByte(keyTable(), byte); }
+// The platform's handler takes no context, so the table it writes is kept here.
+KeyTable* handlerTable = nullptr;
+
+void onKeyByte(std::uint8_t byte) { handleKeyByte(handlerTable != nullptr ? *handlerTable : keyTable(), byte); }
 
 } // namespace
 
@@ -36,10 +39,17 @@ void handleKeyByte(KeyTable& table, std::uint8_t byte) {
   table.lastKey.store(byte, std::memory_order_relaxed);
 }
 
-void installKeyboard() { platform::installKeyByteHandler(onKeyByte); }
+void installKeyboard() { installKeyboard(keyTable()); }
+
+void installKeyboard(KeyTable& into) {
+  handlerTable = &into;
+  platform::installKeyByteHandler(onKeyByte);
+}
 
 void restoreKeyboard() { platform::removeKeyByteHandler(); }
 
-void clearKeyTable() {
-  for (auto& entry : keyTable().down) entry.store(0, std::memory_order_relaxed);
+void clearKeyTable() { clearKeyTable(keyTable()); }
+
+void clearKeyTable(KeyTable& table) {
+  for (auto& entry : table.down) entry.store(0, std::memory_order_relaxed);
 }

@@ -15,9 +15,7 @@ constexpr int pairedType = 1;
 constexpr int randomType = 2;
 constexpr int firstVersionWithTeleporters = 2;
 constexpr int firstVersionWithCreator = 3;
-// Far beyond any real level (1001 bytes, 50 records and a name); a longer
-// file reads as if it ended here.
-constexpr std::size_t maxLevelFileBytes = 1u << 20;
+constexpr int firstListedVersion = 4;
 
 void clearLevel(LevelData& level) { std::memset(&level, 0, sizeof level); }
 
@@ -74,16 +72,28 @@ bool parseLevel(const std::uint8_t* bytes, std::size_t size, LevelData& level) {
   return true;
 }
 
-bool readLevelFile(const LevelList& list, std::int32_t index, LevelData& level) {
-  clearLevel(level);
+bool readLevelBytes(const LevelList& list, std::int32_t index, std::vector<std::uint8_t>& bytes) {
+  bytes.clear();
   if (index < 0 || index >= list.count) return false;
   const LevelEntry& entry = list.entries[index];
   const std::size_t nameLength = strnlen(entry.fileName, levelFileNameSize);
   const std::string path = "LEVELS\\" + std::string(entry.fileName, nameLength);
   platform::FileError error;
-  std::vector<std::uint8_t> bytes;
   // A longer file is cut: everything a level holds lies in its first bytes.
-  if (!platform::readWholeFile(path.c_str(), maxLevelFileBytes, platform::OverLimit::cut, bytes, error)) return false;
+  return platform::readWholeFile(path.c_str(), maxLevelFileBytes, platform::OverLimit::cut, bytes, error);
+}
+
+const char* levelBytesProblem(const std::uint8_t* bytes, std::size_t size) {
+  if (size < levelMinimumSize) return "too short for the tile grid";
+  if (size > maxLevelFileBytes) return "longer than any level file";
+  if (bytes[0] < firstListedVersion) return "level version below 4";
+  return nullptr;
+}
+
+bool readLevelFile(const LevelList& list, std::int32_t index, LevelData& level) {
+  clearLevel(level);
+  std::vector<std::uint8_t> bytes;
+  if (!readLevelBytes(list, index, bytes)) return false;
   return parseLevel(bytes.data(), bytes.size(), level);
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "base/round_state.h"
 #include "base/tiles.h"
@@ -27,6 +28,18 @@ struct LevelData {
 // on its outer ring, are skipped like unknown records; a creator name longer
 // than 79 characters is cut to 79.
 bool parseLevel(const std::uint8_t* bytes, std::size_t size, LevelData& level);
+
+// The longest level file read; a longer one reads as if it ended there.
+constexpr std::size_t maxLevelFileBytes = 1u << 20;
+
+// The bytes of "LEVELS\" + the entry's file name, as a round reads them (cut
+// at maxLevelFileBytes); false when it cannot be opened or read.
+bool readLevelBytes(const LevelList& list, std::int32_t index, std::vector<std::uint8_t>& bytes);
+
+// Why level bytes from elsewhere (a replay) would not be listed: too short for
+// the tile grid, a version byte below 4, or longer than maxLevelFileBytes.
+// Null when they pass.
+const char* levelBytesProblem(const std::uint8_t* bytes, std::size_t size);
 
 // Reads "LEVELS\" + the entry's file name; false when it cannot be opened or is too short.
 bool readLevelFile(const LevelList& list, std::int32_t index, LevelData& level);

@@ -28,6 +28,10 @@ const std::uint8_t* dac();
 // one period); the window is refreshed from the Screen and the DAC there.
 void waitVerticalRetrace();
 
+// While on, waitVerticalRetrace does not wait: it handles events and refreshes
+// the window when a refresh is due, as pumpEvents does (a replay's fast-forward).
+void setUnpacedRetrace(bool on);
+
 // Handles pending window and input events without blocking, so that a program
 // that does not wait (the "hurry" mode) still sees keys and a live window.
 void pumpEvents();

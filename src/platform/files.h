@@ -73,6 +73,12 @@ void removeStaleTemporaries(const char* dosPath);
 // system's text for `error`.
 void reportSaveFailure(const char* name, int error);
 
+// Creates the directory when it does not exist; true when it exists afterwards
+// (errno tells why not).
+bool makeDirectory(const char* dosPath);
+// Removes a file; true when it is gone.
+bool removeFile(const char* dosPath);
+
 // Directory search over a mask such as "LEVELS\*.LVL" or "SOUNDS\MENU*.MOD":
 // ordinary files only, names matched with * and ? without regard to case,
 // in the order the file system gives them. Returns the bare file names.

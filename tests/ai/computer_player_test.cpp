@@ -16,6 +16,7 @@
 #include "arena/round_loop.h"
 #include "arena/round_screen.h"
 #include "base/random.h"
+#include "input/frame_input.h"
 #include "input/key_table.h"
 #include "platform/headless/headless.h"
 #include "support/file_bytes.h"
@@ -67,16 +68,21 @@ protected:
     startComputerRound(*computers, *state, seed, 0);
     state->frame = 0;
     state->totalHeldFrames = 0;
+    // As the game has it: the computers in the players stage of the input
+    // path, sampled before the first pass and after every presented frame.
+    path = InputPath{};
+    stage = ComputerStage{computers.get(), state.get()};
+    path.players = computerPlayersStage(stage);
+    screen.input = &path;
+    sampleRoundInput(path);
   }
 
-  // One frame as the game runs it: the keys filled in, then the rules.
-  void frame() {
-    pressComputerKeys(*computers, *state, keyTable());
-    runFrame(*state, screen);
-  }
+  void frame() { runFrame(*state, screen); }
 
   std::unique_ptr<ComputerPlayers> computers;
   std::unique_ptr<RoundState> state;
+  InputPath path{};
+  ComputerStage stage{};
   RoundScreen screen = programRoundScreen();
 };
 
@@ -116,14 +122,12 @@ TEST_F(ComputerPlayers_, PressOnlyTheirOwnKeysAndNeverOneSharedOrEscOrPause) {
     }
     int pressed = 0;
     for (int f = 0; f < 1500 && !roundOver(*state); ++f) {
-      clearKeyTable();
-      pressComputerKeys(*computers, *state, keyTable());
       for (int code = 0; code < 128; ++code) {
         if (!keyTable().down[code].load()) continue;
         ++pressed;
         ASSERT_TRUE(allowed[code]) << "frame " << f << " key " << code;
       }
-      runFrame(*state, screen);
+      frame();
     }
     EXPECT_GT(pressed, 100);
   }

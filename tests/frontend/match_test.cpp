@@ -346,7 +346,9 @@ TEST_F(TableDrawing, TheRoundsFirstDrawSendsTheBomb) {
     ++targetsSeen[target];
     tapKey(9000, escScan); // the bomb arrived at 5 s into the round
     try {
-      playMatch(testGame());
+      LiveFeed live;
+      makeLiveFeed(live);
+      playMatch(testGame(), live.feed);
       ADD_FAILURE() << "the table did not wait for a key";
     } catch (const headless::ScriptExhausted&) {
     }
@@ -398,7 +400,9 @@ TEST_F(TableDrawing, TableFadesWithTheScoringPalette) {
     MatchState match{};
     match.roundCount = 3;
     match.roundIndex = 1;
-    runScoringTable(match);
+    LiveFeed live;
+    makeLiveFeed(live);
+    runScoringTable(match, live.path);
     EXPECT_EQ(match.aborted, c.aborted);
     EXPECT_EQ(match.roundIndex, c.aborted ? 3 : 1);
     const auto reds = entry100Reds();
@@ -420,7 +424,9 @@ TEST_F(TableDrawing, StandingsFadeInFromBlackAndOutToWhite) {
   match.totalScore[0] = 9;
   match.totalScore[1] = 4;
   const char names[3][playerNameBytes] = {"Ann", "Bob", "Cyd"};
-  showFinalStandings(match, 2, names);
+  LiveFeed live;
+  makeLiveFeed(live);
+  showFinalStandings(match, 2, names, live.path);
   const auto reds = entry100Reds();
   std::size_t at = 0;
   // End-of-match palette: 150, on the DAC 37.
@@ -452,7 +458,9 @@ TEST_F(TableDrawing, FinalStandingsForTwoAndThreePlayers) {
     MatchState match{};
     std::memcpy(match.totalScore, c.totals, sizeof match.totalScore);
     try {
-      showFinalStandings(match, c.players, names);
+      LiveFeed live;
+      makeLiveFeed(live);
+      showFinalStandings(match, c.players, names, live.path);
       ADD_FAILURE() << "the standings did not wait for a key";
     } catch (const headless::ScriptExhausted&) {
     }

@@ -25,6 +25,7 @@
 #include "arena/round_loop.h"
 #include "arena/round_screen.h"
 #include "base/random.h"
+#include "input/frame_input.h"
 #include "input/key_table.h"
 #include "levels/level_list.h"
 #include "platform/headless/headless.h"
@@ -135,23 +136,25 @@ std::uint8_t pressRandomly(RandomPresser& r, std::int32_t frame) {
   return r.keys;
 }
 
-// The per-frame keys of one match: the computer players through their filler,
-// the random pressers beside them.
-struct MatchKeys {
-  ComputerPlayers* computers;
+// The source of a match's frame input: no keyboard, only the random pressers;
+// the computer players come after it, as in the game.
+struct RandomSource {
   const Options* options;
+  const RoundState* state;
   RandomPresser pressers[maxPlayers];
 };
 
-void fillMatchKeys(RoundState& state, void* context) {
-  MatchKeys& keys = *static_cast<MatchKeys*>(context);
-  pressComputerKeys(*keys.computers, state, keyTable());
+void pressRandomKeys(void* context, InputMoment moment, FrameInput& input) {
+  if (moment != InputMoment::roundFrame) return;
+  RandomSource& source = *static_cast<RandomSource*>(context);
+  const RoundState& state = *source.state;
+  for (int k = 0; k < frameInputKeys; ++k) input.down[k] = 0;
   for (int p = 0; p < state.setup.numPlayers; ++p) {
-    if (keys.options->kinds[static_cast<std::size_t>(p)] != Kind::random) continue;
-    const std::uint8_t held = pressRandomly(keys.pressers[p], state.frame);
+    if (source.options->kinds[static_cast<std::size_t>(p)] != Kind::random) continue;
+    const std::uint8_t held = pressRandomly(source.pressers[p], state.frame);
     const std::uint8_t mine = pressableKeys(state.setup, p);
     for (int k = 0; k < 5; ++k)
-      if (mine & (1u << k)) keyTable().down[state.setup.keys[p][k]].store((held >> k) & 1u);
+      if (mine & (1u << k)) input.down[state.setup.keys[p][k]] = (held >> k) & 1u;
   }
 }
 
@@ -184,6 +187,12 @@ int main(int argc, char** argv) {
   Tally all;
   auto state = std::make_unique<RoundState>();
   RoundScreen screen = programRoundScreen();
+  RandomSource source{&o, state.get(), {}};
+  ComputerStage stage{computers.get(), state.get()};
+  InputPath path{};
+  path.source = InputStage{pressRandomKeys, &source};
+  path.players = computerPlayersStage(stage);
+  screen.input = &path;
   std::uint32_t levelDice = o.seed * 2246822519u + 374761393u;
   for (long m = 0; m < o.matches; ++m) {
     levelDice = levelDice * 1664525u + 1013904223u;
@@ -195,10 +204,9 @@ int main(int argc, char** argv) {
       continue;
     }
     startComputerRound(*computers, *state, matchSeed, 0);
-    MatchKeys keys{computers.get(), &o, {}};
-    for (int p = 0; p < maxPlayers; ++p) keys.pressers[p] = RandomPresser{matchSeed * 31u + static_cast<std::uint32_t>(p) * 7919u, 0, 0};
+    for (int p = 0; p < maxPlayers; ++p) source.pressers[p] = RandomPresser{matchSeed * 31u + static_cast<std::uint32_t>(p) * 7919u, 0, 0};
     clearKeyTable();
-    runRound(*state, screen, FrameKeyFiller{fillMatchKeys, &keys});
+    runRound(*state, screen);
     Tally& t = perLevel[static_cast<std::size_t>(level)];
     ++t.matches;
     ++all.matches;

@@ -190,6 +190,21 @@ void warnAboutFile(const char* dosPath, const FileError& error, const char* cons
   std::fflush(stderr);
 }
 
+bool makeDirectory(const char* dosPath) {
+  const std::string path = resolvePath(dosPath);
+  if (mkdir(path.c_str(), 0777) == 0) return true;
+  struct stat st;
+  const int saved = errno;
+  if (stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return true;
+  errno = saved;
+  return false;
+}
+
+bool removeFile(const char* dosPath) {
+  const std::string path = resolvePath(dosPath);
+  return unlink(path.c_str()) == 0 || errno == ENOENT;
+}
+
 std::vector<std::string> findFiles(const char* dosMask) {
   std::vector<std::string> found;
   const std::string whole = dosMask;

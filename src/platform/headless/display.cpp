@@ -39,6 +39,9 @@ void writeDac(std::uint8_t index, std::uint8_t red, std::uint8_t green, std::uin
 
 const std::uint8_t* dac() { return machine().dac; }
 
+// The virtual clock runs a retrace wait at no cost already.
+void setUnpacedRetrace(bool) {}
+
 void waitVerticalRetrace() {
   auto& m = machine();
   headless::detail::beginKeyBatch();

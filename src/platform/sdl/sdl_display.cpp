@@ -55,7 +55,17 @@ void writeDac(std::uint8_t index, std::uint8_t red, std::uint8_t green, std::uin
 
 const std::uint8_t* dac() { return machine().dac; }
 
+namespace {
+bool unpacedRetrace = false;
+}
+
+void setUnpacedRetrace(bool on) { unpacedRetrace = on; }
+
 void waitVerticalRetrace() {
+  if (unpacedRetrace) {
+    pumpEvents();
+    return;
+  }
   Machine& m = machine();
   sdl::throwIfQuit();
   sdl::ensureClock();
