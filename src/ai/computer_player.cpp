@@ -144,7 +144,7 @@ Aim waypoint(const Plan& plan, std::int32_t from, std::int32_t goal, bool stopAt
   const int n = walkPath(plan, from, goal, plan.traits->lookAhead, way);
   const Body& s = plan.self;
   if (n == 0) {
-    const int lattice = plan.paths->node[from == goal || goal < 0 ? from : from];
+    const int lattice = plan.paths->node[from];
     return Aim{nodeX(lattice), nodeY(lattice), 0.0f};
   }
   int pick = 0;
