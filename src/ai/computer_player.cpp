@@ -273,7 +273,8 @@ std::int32_t pickFleeGoal(ComputerPlayer& cp, const Plan& plan, std::int32_t sel
     if (g < 0) return;
     const int dm = pathDistance(paths, self, g), dt = pathDistance(paths, threat, g);
     if (dm == unreachable) return;
-    if (g != cp.goal && dm < 8) return; // somewhere to go, not a place to sit
+    // Somewhere to go, not a place to sit: a reached goal gives way to a new one.
+    if ((g != cp.goal && dm < 8) || (g == cp.goal && dm < 4)) return;
     const float t = dt == unreachable ? 400.0f : static_cast<float>(dt);
     float score = t - 0.7f * static_cast<float>(dm);
     if (static_cast<float>(dm) + 6.0f > t) score -= 200.0f; // the threat gets there first, or meets it on the way

@@ -163,14 +163,20 @@ TEST_F(ComputerPlayers_, NoStallOnAnyShippedLevel) {
   int rounds = 0;
   for (std::size_t l = 0; l < levels.size(); ++l) {
     const std::vector<std::uint8_t> level = support::readFileBytes(levels[l]);
-    for (int players = 2; players <= 3; ++players) {
-      for (bool extras : {false, true}) {
+    // Two and three computers, plain and with weapons and boxes; and two
+    // computers beside a person who never moves (a carrier that never comes).
+    for (int variant = 0; variant < 5; ++variant) {
+      const int players = variant < 2 ? 2 : 3;
+      const bool extras = variant % 2 == 1 || variant == 4;
+      const bool passivePerson = variant == 4;
+      {
         SCOPED_TRACE(levels[l].filename().string() + " players " + std::to_string(players) +
-                     (extras ? " weapons and boxes" : " plain"));
+                     (extras ? " weapons and boxes" : " plain") + (passivePerson ? ", player 1 idle" : ""));
         const Skill skills[maxPlayers] = {static_cast<Skill>(l % 3), static_cast<Skill>((l + 1) % 3),
                                           static_cast<Skill>((l + 2) % 3)};
         clearKeyTable();
         build(level, setupFor(players, extras, extras), static_cast<std::uint32_t>(100 + l), skills);
+        if (passivePerson) setComputerPlayer(*computers, 0, false, skills[0]);
         float sinceX[maxPlayers], sinceY[maxPlayers];
         int since[maxPlayers];
         for (int p = 0; p < players; ++p) {
@@ -180,7 +186,7 @@ TEST_F(ComputerPlayers_, NoStallOnAnyShippedLevel) {
         }
         while (!roundOver(*state) && state->frame < 1800) {
           frame();
-          for (int p = 0; p < players; ++p) {
+          for (int p = passivePerson ? 1 : 0; p < players; ++p) {
             const UfoState& u = state->ufos[p];
             ASSERT_TRUE(std::isfinite(u.x) && std::isfinite(u.y));
             // A UFO stalls when it stays within a tile of one place for ten
@@ -198,7 +204,7 @@ TEST_F(ComputerPlayers_, NoStallOnAnyShippedLevel) {
       }
     }
   }
-  EXPECT_EQ(rounds, static_cast<int>(levels.size()) * 4);
+  EXPECT_EQ(rounds, static_cast<int>(levels.size()) * 5);
 }
 
 } // namespace

@@ -41,7 +41,14 @@ shot held
 [ "$(diffbox still held 0 9 100 80)" != none ] || fail "holding Down did not fly player 1"
 
 # Tables until the standings: a tie adds a round of its own minute.
-table_shown() { settled 0 0 319 199 && [ "$(colours poll 0 0 319 199 | wc -w)" -ge 4 ]; }
+# A table or the standings: many colours and not a pixel changed for longer
+# than the round clock ever stands still (the arena may pause its UFOs).
+table_shown() {
+  shot still1
+  sleep 1.3
+  shot poll
+  [ "$(diffbox still1 poll 0 0 319 199)" = none ] && [ "$(colours poll 0 0 319 199 | wc -w)" -ge 4 ]
+}
 next_screen() { table_shown && [ "$(diffbox table poll 0 0 319 199)" != none ]; }
 wait_until 100 "the first scoring table" table_shown
 cp poll.png table.png
