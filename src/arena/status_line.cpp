@@ -1,5 +1,6 @@
 #include "arena/status_line.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "arena/round_loop.h"
@@ -7,12 +8,65 @@
 #include "presentation/frame_buffer.h"
 #include "assets/sound_effects.h"
 #include "presentation/text.h"
+#include "presentation/text_glyphs.h"
 #include "presentation/pictures.h"
 #include "arena/round_screen.h"
 
 namespace {
 
 constexpr int playerColours[maxPlayers] = {36, 100, 146};
+
+// The characters the status line draws, and room for their glyphs; a font
+// whose glyphs need more is drawn every frame.
+constexpr char statusCodes[] = "0123456789H:%";
+constexpr std::size_t maxGlyphBytes = 1024;
+
+// Everything the drawn status line depends on: when it and the pixels there
+// are as last drawn, drawing again would give the same bytes.
+struct StatusLook {
+  std::uint8_t edge[64];
+  bool statistics;
+  int players;
+  int order[maxPlayers];
+  std::int32_t percent[maxPlayers];
+  bool percents;
+  std::int32_t minutes, seconds;
+  bool lastTenSeconds, visible;
+  int fontHeight;
+  int widths[sizeof statusCodes];
+  std::size_t glyphBytes;
+  std::uint8_t glyphs[maxGlyphBytes];
+};
+
+// False when the font's glyphs do not fit the record.
+bool lookOf(const RoundState& state, const RoundScreen& screen, StatusLook& look) {
+  std::memset(&look, 0, sizeof look); // padding too: the record is compared whole
+  std::memcpy(look.edge, &screen.graphics.tiles.pixels[66 * 64], 64);
+  look.statistics = state.setup.statistics;
+  if (look.statistics) {
+    look.players = state.setup.numPlayers;
+    statisticsOrder(state, look.order);
+    look.percents = state.totalHeldFrames > 0;
+    for (int i = 0; i < look.players && look.percents; ++i)
+      look.percent[i] = heldShare(state.ufos[look.order[i]].heldFrames, state.totalHeldFrames);
+  }
+  const ClockReading c = clockReading(state);
+  look.minutes = c.minutes;
+  look.seconds = c.seconds;
+  look.lastTenSeconds = c.lastTenSeconds;
+  look.visible = c.visible;
+  const Font& font = pictures().font; // the text drawing's font
+  look.fontHeight = font.height;
+  for (std::size_t i = 0; statusCodes[i] != 0; ++i) {
+    const Glyph g = glyphOf(font, static_cast<std::uint8_t>(statusCodes[i]));
+    look.widths[i] = g.width;
+    const std::size_t bytes = static_cast<std::size_t>(g.width) * static_cast<std::size_t>(font.height);
+    if (look.glyphBytes + bytes > maxGlyphBytes) return false;
+    if (bytes > 0) std::memcpy(look.glyphs + look.glyphBytes, g.pixels, bytes);
+    look.glyphBytes += bytes;
+  }
+  return true;
+}
 
 } // namespace
 
@@ -86,8 +140,26 @@ void drawClock(const RoundState& state, RoundScreen& screen) {
   if (c.tick) playEffect(SoundEffect::tick);
 }
 
+// The line changes about once a second: in the other frames its 64 runs and
+// its text are not drawn again (the tick is still played).
 void drawStatusLine(const RoundState& state, RoundScreen& screen) {
+  static StatusLook shown;
+  static std::uint8_t shownPixels[frameBytes];
+  static bool drawn = false;
+  static StatusLook look;
+  FrameBuffer& fb = screen.back;
+  const bool keep = lookOf(state, screen, look);
+  const int rows = std::min(frameHeight, std::max(8, 1 + look.fontHeight));
+  const std::size_t bytes = static_cast<std::size_t>(rows) * frameWidth;
+  if (keep && drawn && std::memcmp(&look, &shown, sizeof look) == 0 && std::memcmp(fb.pixels, shownPixels, bytes) == 0) {
+    if (clockReading(state).tick) playEffect(SoundEffect::tick);
+    return;
+  }
   repaintStatusLine(screen);
   if (state.setup.statistics) drawStatistics(state, screen);
   drawClock(state, screen);
+  drawn = keep;
+  if (!keep) return;
+  std::memcpy(shownPixels, fb.pixels, bytes);
+  std::memcpy(&shown, &look, sizeof look);
 }

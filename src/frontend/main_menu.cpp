@@ -9,6 +9,7 @@
 #include "presentation/frame_buffer.h"
 #include "frontend/screens.h"
 #include "frontend/game.h"
+#include "frontend/help_screen.h"
 #include "frontend/match_options.h"
 #include "frontend/menu_parts.h"
 #include "frontend/music.h"
@@ -22,6 +23,7 @@
 namespace {
 
 constexpr std::uint8_t escCode = 27;
+constexpr std::uint8_t f1Code = 0x3B; // the second code of the extended key
 // Drawn where marked, transparent elsewhere; the hot spot is the top-left pixel.
 constexpr const char* pointerRows[5] = {"XXXX.", "XX...", "X.X..", "X..X.", "....X"};
 constexpr int pointerColour = 4;
@@ -168,8 +170,14 @@ void menuPass(Game& game) {
   keepAndDrawPointer(menu);
   waitRetrace();
   showBackBuffer(pictures().back);
-  while (platform::consoleKeyWaiting())
-    if (platform::readConsoleKey() == escCode) menu.result = MenuResult::leave;
+  while (platform::consoleKeyWaiting()) {
+    std::uint8_t key = platform::readConsoleKey();
+    if (key == 0 && (key = platform::readConsoleKey()) == f1Code) {
+      showHelpScreen(pictures().back, game.config, game.options);
+      continue;
+    }
+    if (key == escCode) menu.result = MenuResult::leave;
+  }
 }
 
 void leaveMenu(const MusicList& music) {

@@ -4,7 +4,7 @@
 #include "platform/clock.h"
 #include "platform/display.h"
 #include "platform/keyboard_port.h"
-#include "setup/key_names.h"
+#include "input/key_names.h"
 #include "setup/setup_state.h"
 
 namespace {

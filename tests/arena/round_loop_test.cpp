@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <memory>
 #include <random>
+#include <vector>
 
 #include "sound/music_player.h"
 #include "arena/pause.h"
@@ -87,6 +88,40 @@ TEST_F(RoundLoopTest, StatusLineRepaintRunsEachTilePixelAcross304Pixels) {
   } cases[] = {{7, 0, 1},   {8, 0, 5},   {14, 0, 5},  {15, 0, 7}, {311, 0, 7}, {318, 0, 7},
                {319, 0, 1}, {100, 1, 1}, {10, 2, 1},  {11, 2, 9}, {314, 2, 9}, {315, 2, 1}, {100, 8, 1}};
   for (const auto& c : cases) EXPECT_EQ(fb[c.y * frameWidth + c.x], c.want) << c.x << "," << c.y;
+}
+
+// The status line is not drawn again while nothing it shows changed; whatever
+// else wrote over it, or a new second, still gives the line a fresh drawing.
+TEST_F(RoundLoopTest, StatusLineSkippedOnlyWhenItsPixelsWouldNotChange) {
+  auto s = makeRound(3);
+  RoundScreen& screen = fixture::roundScreen();
+  s->setup.statistics = true;
+  s->totalHeldFrames = 100;
+  s->ufos[0].heldFrames = 40;
+  s->frame = 70;
+  auto fresh = [&] {
+    auto copy = std::make_unique<FrameBuffer>(pictures().back);
+    repaintStatusLine(screen);
+    drawStatistics(*s, screen);
+    drawClock(*s, screen);
+    std::swap(*copy, pictures().back);
+    return copy;
+  };
+  auto statusRows = [](const FrameBuffer& fb) { return std::vector<std::uint8_t>(fb.pixels, fb.pixels + 16 * frameWidth); };
+  drawStatusLine(*s, screen);
+  EXPECT_EQ(statusRows(pictures().back), statusRows(*fresh()));
+  std::memset(pictures().back.pixels + 3 * frameWidth, 0xEE, 2 * frameWidth); // an object drawn across it
+  drawStatusLine(*s, screen);
+  EXPECT_EQ(statusRows(pictures().back), statusRows(*fresh()));
+  s->frame += 70; // the clock moves on
+  drawStatusLine(*s, screen);
+  EXPECT_EQ(statusRows(pictures().back), statusRows(*fresh()));
+  s->ufos[0].heldFrames = 90; // the shares change
+  drawStatusLine(*s, screen);
+  EXPECT_EQ(statusRows(pictures().back), statusRows(*fresh()));
+  pictures().graphics.tiles.pixels[66 * 64 + 5] ^= 0x55; // another border tile
+  drawStatusLine(*s, screen);
+  EXPECT_EQ(statusRows(pictures().back), statusRows(*fresh()));
 }
 
 TEST_F(RoundLoopTest, StatisticsOrderAndShares) {

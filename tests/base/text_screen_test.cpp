@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "setup/key_names.h"
+#include "input/key_names.h"
 #include "base/text_screen.h"
 
 namespace {

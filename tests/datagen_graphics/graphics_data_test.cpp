@@ -186,13 +186,24 @@ TEST_F(GeneratedGraphics, SpritesInPlayerColoursWithThreeLooks) {
     for (int k = 0; k < 128; ++k)
       if (pictures().graphics.ufos.pixels[i][k]) set.push_back(pictures().graphics.ufos.pixels[i][k]);
     EXPECT_EQ(dominantColour(set.data(), int(set.size())), colours[i % 3]) << "sprite " << i;
-    EXPECT_EQ(pictures().graphics.ufos.pixels[i][0], 0) << "transparent corner";
+    // The on-its-way look puts its lock-on brackets into the corners.
+    if (i < 6) {
+      EXPECT_EQ(pictures().graphics.ufos.pixels[i][0], 0) << "transparent corner";
+    }
   }
-  for (int p = 0; p < 3; ++p) {
-    EXPECT_NE(0, std::memcmp(pictures().graphics.ufos.pixels[p], pictures().graphics.ufos.pixels[p + 3], 128));
-    EXPECT_NE(0, std::memcmp(pictures().graphics.ufos.pixels[p], pictures().graphics.ufos.pixels[p + 6], 128));
-    EXPECT_NE(0, std::memcmp(pictures().graphics.ufos.pixels[p + 3], pictures().graphics.ufos.pixels[p + 6], 128));
-  }
+  // Who has the bomb and whom it flies to must show at a glance: the looks of a
+  // player differ in at least a quarter of the sprite's 128 pixels (a cue of a
+  // dozen pixels, a small dome recoloured, was missed in fast rounds).
+  constexpr int minDifferentPixels = 32;
+  const int pairs[3][2] = {{0, 1}, {0, 2}, {1, 2}};
+  for (int p = 0; p < 3; ++p)
+    for (const auto& pair : pairs) {
+      const std::uint8_t* a = pictures().graphics.ufos.pixels[p + 3 * pair[0]];
+      const std::uint8_t* b = pictures().graphics.ufos.pixels[p + 3 * pair[1]];
+      int different = 0;
+      for (int k = 0; k < 128; ++k) different += a[k] != b[k];
+      EXPECT_GE(different, minDifferentPixels) << "player " << p << ", looks " << pair[0] << " and " << pair[1];
+    }
   EXPECT_NE(0, std::memcmp(pictures().graphics.arrows.pixels[0], pictures().graphics.arrows.pixels[1], 132));
   EXPECT_NE(0, std::memcmp(pictures().graphics.arrows.pixels[2], pictures().graphics.arrows.pixels[3], 132));
   EXPECT_NE(0, std::memcmp(pictures().graphics.arrows.pixels[0], pictures().graphics.arrows.pixels[2], 132));

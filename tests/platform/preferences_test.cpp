@@ -16,8 +16,9 @@ using platform::Preferences;
 
 bool same(const Preferences& a, const Preferences& b) {
   return a.scale == b.scale && a.fullscreen == b.fullscreen && a.aspect == b.aspect && a.integer == b.integer &&
-         a.vsync == b.vsync && a.deadZone == b.deadZone && a.playerKinds[0] == b.playerKinds[0] &&
-         a.playerKinds[1] == b.playerKinds[1] && a.playerKinds[2] == b.playerKinds[2];
+         a.vsync == b.vsync && a.deadZone == b.deadZone && a.renderer == b.renderer &&
+         a.playerKinds[0] == b.playerKinds[0] && a.playerKinds[1] == b.playerKinds[1] &&
+         a.playerKinds[2] == b.playerKinds[2];
 }
 
 class PreferencesFile : public TempDirTest {};
@@ -30,7 +31,7 @@ TEST_F(PreferencesFile, MissingFileIsWrittenWithTheDefaults) {
   ASSERT_TRUE(std::filesystem::exists("ZORBPREF.TXT"));
   const std::string text = readFile("ZORBPREF.TXT");
   for (const char* line : {"scale = 3\n", "fullscreen = off\n", "aspect = on\n", "integer = off\n", "vsync = off\n",
-                           "deadzone = 8000\n"})
+                           "deadzone = 8000\n", "renderer = auto\n"})
     EXPECT_NE(text.find(line), std::string::npos) << line;
   // Every setting has its comment above it.
   EXPECT_NE(text.find("#", text.find("aspect = on")), std::string::npos);
@@ -60,9 +61,9 @@ TEST_F(PreferencesFile, AFileThatCannotBeReadGivesTheDefaultsAndStays) {
 
 TEST_F(PreferencesFile, EverySettingSurvivesARoundTrip) {
   const Preferences choices[] = {
-      {1, true, false, true, true, 0, {3, 0, 1}},
-      {8, false, true, false, false, 32767, {0, 2, 0}},
-      {5, true, true, true, false, 12345, {1, 3, 2}},
+      {1, true, false, true, true, 0, platform::RendererChoice::gpu, {3, 0, 1}},
+      {8, false, true, false, false, 32767, platform::RendererChoice::software, {0, 2, 0}},
+      {5, true, true, true, false, 12345, platform::RendererChoice::automatic, {1, 3, 2}},
   };
   for (const Preferences& want : choices) {
     makeFile("ZORBPREF.TXT", platform::preferencesText(want));
@@ -112,6 +113,8 @@ TEST(PreferencesText, EachKindOfBadLineHasItsReason) {
       {"deadzone = 32768", "deadzone must be a whole number from 0 to 32767"},
       {"deadzone = 99999999999999999999", "deadzone must be a whole number from 0 to 32767"},
       {"fullscreen = yes", "fullscreen must be on or off"},
+      {"renderer = opengl", "renderer must be auto, gpu or software"},
+      {"renderer =", "renderer must be auto, gpu or software"},
       {"aspect", "expected key = value"},
       {"= on", "no setting name before '='"},
       {"colour = red", "unknown setting 'colour'"},
@@ -131,12 +134,13 @@ TEST(PreferencesText, EachKindOfBadLineHasItsReason) {
 TEST(PreferencesText, LinesForgiveCaseSpacesAndLineEnds) {
   std::vector<platform::PreferenceWarning> warnings;
   const Preferences p =
-      platform::parsePreferences("  SCALE=7\r\n\tFullScreen =  ON \r\naspect=off\r\ndeadzone = 00042\nscale = 6", warnings);
+      platform::parsePreferences("  SCALE=7\r\n\tFullScreen =  ON \r\naspect=off\r\ndeadzone = 00042\nRenderer = SoftWare\nscale = 6", warnings);
   EXPECT_TRUE(warnings.empty());
   EXPECT_EQ(p.scale, 6); // the later line wins
   EXPECT_TRUE(p.fullscreen);
   EXPECT_FALSE(p.aspect);
   EXPECT_EQ(p.deadZone, 42);
+  EXPECT_EQ(p.renderer, platform::RendererChoice::software);
 }
 
 } // namespace

@@ -36,13 +36,6 @@ TEST(DisplayRect, LargestCentred4By3) {
   }
 }
 
-TEST(DisplayRect, PrescaleFactorIsWholeAndAtLeastOne) {
-  EXPECT_EQ(platform::sdl::prescaleFactor(Rect{0, 0, 320, 240}, 200), 1);
-  EXPECT_EQ(platform::sdl::prescaleFactor(Rect{0, 0, 1440, 1080}, 200), 5);
-  EXPECT_EQ(platform::sdl::prescaleFactor(Rect{0, 0, 1440, 1080}, 400), 2);
-  EXPECT_EQ(platform::sdl::prescaleFactor(Rect{0, 0, 100, 75}, 200), 1);
-}
-
 constexpr DriverLimits fullRange{0, 639, 0, 199};
 
 struct PointerCase {

@@ -7,28 +7,45 @@ namespace {
 
 using namespace arc;
 
-// Rows of the three looks. d/D dome and its shine, b/B the bomb and its shine,
-// f the fuse, * its spark, h hull highlight, P player colour, s shadow, l lights, j jets.
+// Rows of the three looks, so that a glance tells them apart: plain (a teal dome);
+// carrying (a big black bomb with a lit fuse sitting in the saucer); the bomb on
+// its way (a lock-on bracket at each corner and a flashing band across the hull).
+// d/D dome and its shine, k/K/o the bomb's body, shine and rim, f the fuse, * and +
+// its spark, h hull highlight, P player colour, s shadow, l lights, j jets,
+// w the brackets, y/W the band.
 const std::vector<std::string>& saucerRows(int look) {
-  static const std::vector<std::string> hull = {
-      "..hhhhhhhhhhhh..",
-      ".hPPPPPPPPPPPPs.",
-      "PPlPPlPPPPlPPlPP",
-      ".sPPPPPPPPPPPPs.",
-      "...ssssssssss...",
-      "....j......j....",
+  static const std::vector<std::string> rows[3] = {
+      {
+          "......dDdd......",
+          ".....dDDdddd....",
+          "..hhhhhhhhhhhh..",
+          ".hPPPPPPPPPPPPs.",
+          "PPlPPlPPPPlPPlPP",
+          ".sPPPPPPPPPPPPs.",
+          "...ssssssssss...",
+          "....j......j....",
+      },
+      {
+          "......oooo..+*+.",
+          ".....okKkkof*+..",
+          "..hhokKkkkkohh..",
+          ".hPPokkkkkkoPPs.",
+          "PPlPPokkkkoPPlPP",
+          ".sPPPPooooPPPPs.",
+          "...ssssssssss...",
+          "....j......j....",
+      },
+      {
+          "ww....dDdd....ww",
+          "w....dDDdddd...w",
+          "..hhhhhhhhhhhh..",
+          ".hPPPPPPPPPPPPs.",
+          "yWyWyWyWyWyWyWyW",
+          ".sPPPPPPPPPPPPs.",
+          "w..ssssssssss..w",
+          "ww..j......j..ww",
+      },
   };
-  static const std::vector<std::vector<std::string>> tops = {
-      {"......dDdd......", ".....dDDdddd....."},
-      {"......bBbf*.....", ".....bBBbbb....."},
-      {"......dDdd......", ".....dDDdddd....."},
-  };
-  static std::vector<std::string> rows[3];
-  if (rows[look].empty()) {
-    rows[look] = tops[look];
-    rows[look][1].resize(16);
-    rows[look].insert(rows[look].end(), hull.begin(), hull.end());
-  }
   return rows[look];
 }
 
@@ -36,12 +53,13 @@ Canvas saucer(int player, int look) {
   static const int colours[3] = {36, 100, 146};
   const int p = colours[player];
   Canvas s = makeCanvas(16, 8, 0);
-  // The bomb is on its way: the dome glows in alarm colours and the lights flash white.
+  // The bomb is on its way: the dome glows in alarm colours.
   const int dome = look == 2 ? fire + 3 : teal + 9;
   const int shine = look == 2 ? fire + 7 : teal + 14;
   drawArt(s, 0, 0, saucerRows(look),
-          {{'d', dome}, {'D', shine}, {'b', grey + 8}, {'B', grey + 14}, {'f', brown + 11}, {'*', fire + 7},
-           {'h', p + 4}, {'P', p}, {'s', p - 2}, {'l', look == 2 ? white : pointer}, {'j', fire + 4}});
+          {{'d', dome}, {'D', shine}, {'k', grey + 1}, {'K', white}, {'o', grey + 13}, {'f', brown + 11},
+           {'*', fire + 7}, {'+', fire + 4}, {'h', p + 4}, {'P', p}, {'s', p - 2}, {'l', pointer},
+           {'j', fire + 4}, {'w', white}, {'y', yellow + 12}, {'W', white}});
   return s;
 }
 

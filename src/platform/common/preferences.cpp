@@ -65,6 +65,17 @@ std::string applyLine(std::string_view line, Preferences& p) {
   } else if (key == "deadzone") {
     if (!parseNumber(value, 0, 32767, number)) return "deadzone must be a whole number from 0 to 32767";
     p.deadZone = number;
+  } else if (key == "renderer") {
+    const std::string v = lower(value);
+    if (v == "auto") {
+      p.renderer = RendererChoice::automatic;
+    } else if (v == "gpu") {
+      p.renderer = RendererChoice::gpu;
+    } else if (v == "software") {
+      p.renderer = RendererChoice::software;
+    } else {
+      return "renderer must be auto, gpu or software";
+    }
   } else if (key == "fullscreen" || key == "aspect" || key == "integer" || key == "vsync") {
     if (!parseSwitch(value, on)) return key + " must be on or off";
     if (key == "fullscreen") p.fullscreen = on;
@@ -87,6 +98,12 @@ std::string applyLine(std::string_view line, Preferences& p) {
 }
 
 const char* onOff(bool on) { return on ? "on" : "off"; }
+
+const char* rendererName(RendererChoice r) {
+  if (r == RendererChoice::gpu) return "gpu";
+  if (r == RendererChoice::software) return "software";
+  return "auto";
+}
 
 // The text of a file (at most maxFileBytes); false when it cannot be read.
 bool readText(const char* dosName, std::string& text, FileError& error) {
@@ -140,6 +157,9 @@ std::string preferencesText(const Preferences& p) {
   t += std::string("integer = ") + onOff(p.integer) + "\n\n";
   t += "# Wait for the monitor when showing a picture (on or off); the game keeps its own 70 Hz either way.\n";
   t += std::string("vsync = ") + onOff(p.vsync) + "\n\n";
+  t += "# Who draws the window: auto (the graphics card, or SDL's software renderer where\n";
+  t += "# OpenGL would only be a software rasteriser), gpu or software.\n";
+  t += std::string("renderer = ") + rendererName(p.renderer) + "\n\n";
   t += "# Gamepad stick: travel (0 to 32767) that still counts as centred.\n";
   t += "deadzone = " + std::to_string(p.deadZone) + "\n\n";
   t += "# Who flies each UFO (person, easy, normal or hard); the menu sets these.\n";

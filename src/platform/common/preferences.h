@@ -1,6 +1,7 @@
 // The port's own settings (window, scaling, gamepads) in a small text file of
 // `key = value` lines beside the game, apart from the game's fixed-layout files.
 #pragma once
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,6 +12,11 @@ constexpr const char* preferencesFileName = "ZORBPREF.TXT";
 constexpr int minWindowScale = 1;
 constexpr int maxWindowScale = 8;
 
+// Which SDL renderer draws the window. automatic: SDL's software renderer on
+// the window's own surface where OpenGL would only be a software rasteriser
+// (or is missing), else the GPU's.
+enum class RendererChoice : std::uint8_t { automatic, gpu, software };
+
 struct Preferences {
   int scale = 3;           // window size: this many times 320x240 (320x200 without aspect)
   bool fullscreen = false; // start fullscreen (Alt+Enter still toggles)
@@ -18,6 +24,7 @@ struct Preferences {
   bool integer = false;    // scale by whole factors only (black borders)
   bool vsync = false;      // present in step with the monitor; the 70 Hz clock still paces
   int deadZone = 8000;     // gamepad stick travel (of 32767) that counts as centred
+  RendererChoice renderer = RendererChoice::automatic;
   // Who flies each UFO: 0 a person, 1 easy, 2 normal, 3 hard computer (the menu's choice).
   int playerKinds[3] = {0, 0, 0};
 };

@@ -202,23 +202,46 @@ bool loadConsoleFont(std::string& error) {
 }
 
 
-void renderTextCells(const std::uint8_t* cells, std::uint16_t cursorShape, int cursorColumn,
-                     int cursorRow, bool blinkOn, std::uint8_t* rgb) {
+namespace {
+
+ConsoleFont& loadedFont() {
   ConsoleFont& f = font();
   if (!f.loaded && !f.failed) {
     std::string ignored;
     loadConsoleFont(ignored); // without the font the cells show as blank colour blocks
   }
+  return f;
+}
+
+void drawCursorIfThere(const std::uint8_t* cells, std::uint16_t cursorShape, int cursorColumn, int cursorRow,
+                       bool blinkOn, int column, int row, std::uint8_t* rgb) {
+  if (!blinkOn || cursorColumn != column || cursorRow != row) return;
+  const CursorLines lines = cursorLines(cursorShape);
+  if (lines.first > lines.last) return;
+  drawCursor(cells[(row * 80 + column) * 2 + 1], lines, column, row, rgb);
+}
+
+} // namespace
+
+void renderTextCells(const std::uint8_t* cells, std::uint16_t cursorShape, int cursorColumn,
+                     int cursorRow, bool blinkOn, std::uint8_t* rgb) {
+  ConsoleFont& f = loadedFont();
   for (int row = 0; row < 25; ++row) {
     for (int column = 0; column < 80; ++column) {
       const std::uint8_t* cell = cells + (row * 80 + column) * 2;
       drawCell(f, cell[0], cell[1], column, row, rgb);
     }
   }
-  if (!blinkOn || cursorColumn < 0 || cursorColumn >= 80 || cursorRow < 0 || cursorRow >= 25) return;
-  const CursorLines lines = cursorLines(cursorShape);
-  if (lines.first > lines.last) return;
-  drawCursor(cells[(cursorRow * 80 + cursorColumn) * 2 + 1], lines, cursorColumn, cursorRow, rgb);
+  if (cursorColumn < 0 || cursorColumn >= 80 || cursorRow < 0 || cursorRow >= 25) return;
+  drawCursorIfThere(cells, cursorShape, cursorColumn, cursorRow, blinkOn, cursorColumn, cursorRow, rgb);
+}
+
+void renderTextCell(const std::uint8_t* cells, int column, int row, std::uint16_t cursorShape, int cursorColumn,
+                    int cursorRow, bool blinkOn, std::uint8_t* rgb) {
+  if (column < 0 || column >= 80 || row < 0 || row >= 25) return;
+  const std::uint8_t* cell = cells + (row * 80 + column) * 2;
+  drawCell(loadedFont(), cell[0], cell[1], column, row, rgb);
+  drawCursorIfThere(cells, cursorShape, cursorColumn, cursorRow, blinkOn, column, row, rgb);
 }
 
 } // namespace platform

@@ -16,11 +16,6 @@ Rect displayRect(int outputWidth, int outputHeight) {
   return Rect{(outputWidth - w) / 2, (outputHeight - h) / 2, w, h};
 }
 
-int prescaleFactor(const Rect& rect, int pictureHeight) {
-  if (pictureHeight <= 0) return 1;
-  return std::max(1, rect.h / pictureHeight);
-}
-
 namespace {
 
 int mapAxis(int pointer, int start, int length, int units) {

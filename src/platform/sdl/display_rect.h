@@ -12,11 +12,6 @@ struct Rect {
 // The largest 4:3 rectangle that fits the output, centred (letterbox or pillarbox).
 Rect displayRect(int outputWidth, int outputHeight);
 
-// The integer factor for the nearest-neighbour pre-scale of a picture that is
-// then scaled smoothly into `rect`: the largest that does not exceed the
-// rectangle's height, at least 1.
-int prescaleFactor(const Rect& rect, int pictureHeight);
-
 // The mouse driver's virtual screen: 640 by 200 units over the whole picture.
 constexpr int driverWidth = 640;
 constexpr int driverHeight = 200;

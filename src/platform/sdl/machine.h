@@ -37,10 +37,9 @@ struct Machine {
   bool videoReady = false;
   SDL_Window* window = nullptr;
   SDL_Renderer* renderer = nullptr;
-  SDL_Texture* picture = nullptr;   // the mode's picture, one texel per pixel
-  SDL_Texture* prescaled = nullptr; // the picture enlarged by an integer factor
-  int pictureWidth = 0, pictureHeight = 0;
-  int prescaledWidth = 0, prescaledHeight = 0;
+  SDL_Texture* picture = nullptr; // the picture at its rectangle's size, copied 1:1
+  int textureWidth = 0, textureHeight = 0;
+  bool softwareRenderer = false; // what was drawn stays in the window between presents
   bool windowDirty = true; // the window needs drawing even if the picture is unchanged
   bool cursorVisible = true;
 
@@ -52,6 +51,7 @@ struct Machine {
   std::uint16_t shownCursor[3] = {};
   bool shownBlink = false;
   bool shownRasterFlat = true;
+  bool textPictureDrawn = false; // the text picture holds shownCells as drawn
 
   // Pacing.
   bool clockStarted = false;
@@ -101,6 +101,9 @@ void refreshWindow(std::int64_t boundaryIndex);
 // when nothing changed), then shown.
 bool composeWindow(std::int64_t boundaryIndex);
 void showComposedWindow();
+// When the picture changes by itself next (the text cursor's blink), or -1
+// when it does not: how long a wait for input may sleep.
+std::int64_t nextPictureChangeNs(std::int64_t nowNs);
 void toggleFullscreen();
 // The picture's rectangle in window coordinates.
 void windowRect(int& x, int& y, int& w, int& h);
@@ -127,6 +130,8 @@ void processEvents();
 // Refreshes the window if a boundary has passed since the last refresh.
 void refreshIfDue();
 void throwIfQuit();
+// Blocks until input may have come or the picture is due to change.
+void waitForInput();
 
 // Event handlers of the keyboard and the mouse.
 void keyEvent(const SDL_KeyboardEvent& event);

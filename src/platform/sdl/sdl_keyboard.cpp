@@ -5,6 +5,9 @@
 #include "platform/sdl/machine.h"
 #include "platform/sdl/scancode_set1.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace platform {
 namespace sdl {
 namespace {
@@ -28,7 +31,30 @@ bool isAltEnter(const SDL_KeyboardEvent& event) {
   return (sc == SDL_SCANCODE_RETURN || sc == SDL_SCANCODE_KP_ENTER) && (event.keysym.mod & KMOD_ALT) != 0;
 }
 
+// SDL waits for the window system's events without waking, where the video
+// driver can; the drivers that draw nowhere have no events of their own to wait
+// for, and SDL would poll them every millisecond.
+bool driverCanWait() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  return driver != nullptr && std::strcmp(driver, "dummy") != 0 && std::strcmp(driver, "offscreen") != 0;
+}
+
 } // namespace
+
+// Sleeps until an event comes or the picture next changes by itself (the
+// cursor's blink), a tenth of a second at most: a quit signal only sets a flag,
+// which SDL's wait does not see.
+void waitForInput() {
+  constexpr std::int64_t longestNs = nanosPerSecond / 10;
+  const std::int64_t now = nowNs();
+  const std::int64_t change = nextPictureChangeNs(now);
+  const std::int64_t until = change > now ? std::min(change, now + longestNs) : now + longestNs;
+  if (videoUsable() && driverCanWait()) {
+    SDL_WaitEventTimeout(nullptr, static_cast<int>((until - now + 999999) / 1000000));
+  } else {
+    sleepUntilNs(until);
+  }
+}
 
 void keyEvent(const SDL_KeyboardEvent& event) {
   Machine& m = machine();
@@ -140,15 +166,7 @@ std::uint8_t readConsoleKey() {
       }
       return key.character;
     }
-    // Sleep until an event comes or the next refresh is due.
-    const std::int64_t now = sdl::nowNs();
-    const std::int64_t next = sdl::boundaryTime(m.clock, sdl::boundaryIndexAt(m.clock, now) + 1);
-    const int waitMs = static_cast<int>((next - now) / 1000000) + 1;
-    if (sdl::videoUsable()) {
-      SDL_WaitEventTimeout(nullptr, waitMs);
-    } else {
-      sdl::sleepUntilNs(next);
-    }
+    sdl::waitForInput();
   }
 }
 

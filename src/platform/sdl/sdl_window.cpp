@@ -1,9 +1,13 @@
-// The window: SDL video on first use, the picture of the current mode drawn
-// through an integer pre-scale into a centred 4:3 rectangle.
+// The window: SDL video on first use, the picture of the current mode written
+// at the size of its rectangle in one pass (see picture_scaler.h) into a
+// streaming texture, which the renderer copies 1:1. Only what changed is
+// converted.
 #include "platform/common/text_font.h"
 #include "platform/sdl/display_rect.h"
 #include "platform/sdl/extras.h"
 #include "platform/sdl/machine.h"
+#include "platform/sdl/picture_scaler.h"
+#include "platform/sdl/renderer_choice.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -13,7 +17,6 @@
 namespace platform::sdl {
 namespace {
 
-constexpr int maxPrescaledSide = 4096;
 constexpr int textBlinkFrames = 8; // the VGA cursor: on for 8 refreshes, off for 8
 
 [[noreturn]] void failWindow(const char* what) {
@@ -55,15 +58,18 @@ void initVideo() {
 // The size the settings ask for, the same in both modes.
 void createWindow() {
   Machine& m = machine();
+  applyRendererChoice(preferences().renderer);
   int w = 0, h = 0;
   preferredWindowSize(w, h);
   m.window = SDL_CreateWindow("Zorblatt", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
                               SDL_WINDOW_RESIZABLE | preferredWindowFlags());
   if (m.window == nullptr) failWindow("window");
   SDL_SetWindowMinimumSize(m.window, 320, 240);
-  m.renderer = SDL_CreateRenderer(m.window, -1, SDL_RENDERER_TARGETTEXTURE | preferredRendererFlags());
+  m.renderer = SDL_CreateRenderer(m.window, -1, preferredRendererFlags());
   if (m.renderer == nullptr) m.renderer = SDL_CreateRenderer(m.window, -1, SDL_RENDERER_SOFTWARE);
   if (m.renderer == nullptr) failWindow("renderer");
+  SDL_RendererInfo info{};
+  m.softwareRenderer = SDL_GetRendererInfo(m.renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
   watchDisplayConnection(m.window);
   SDL_StartTextInput();
   // Black until the first refresh, rather than whatever the window system left there.
@@ -74,32 +80,20 @@ void createWindow() {
 }
 
 
-void ensurePicture(int w, int h) {
+// The texture the picture is written into at its rectangle's size; false when
+// none can be had. A new one has to be drawn whole.
+bool ensureTexture(int w, int h, bool& fresh) {
   Machine& m = machine();
-  if (m.picture != nullptr && m.pictureWidth == w && m.pictureHeight == h) return;
+  fresh = false;
+  if (m.picture != nullptr && m.textureWidth == w && m.textureHeight == h) return true;
   if (m.picture != nullptr) SDL_DestroyTexture(m.picture);
   m.picture = SDL_CreateTexture(m.renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, w, h);
-  if (m.picture == nullptr) failWindow("texture");
+  m.textureWidth = m.picture != nullptr ? w : 0;
+  m.textureHeight = m.picture != nullptr ? h : 0;
+  if (m.picture == nullptr) return false;
   SDL_SetTextureScaleMode(m.picture, SDL_ScaleModeNearest);
-  m.pictureWidth = w;
-  m.pictureHeight = h;
-}
-
-// The target of the pre-scale; null when the renderer cannot draw into textures,
-// in which case the picture is scaled in one step.
-void ensurePrescaled(int factor) {
-  Machine& m = machine();
-  const int w = m.pictureWidth * factor;
-  const int h = m.pictureHeight * factor;
-  if (m.prescaled != nullptr && m.prescaledWidth == w && m.prescaledHeight == h) return;
-  if (m.prescaled != nullptr) SDL_DestroyTexture(m.prescaled);
-  m.prescaled = nullptr;
-  if (SDL_RenderTargetSupported(m.renderer)) {
-    m.prescaled = SDL_CreateTexture(m.renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET, w, h);
-  }
-  if (m.prescaled != nullptr) SDL_SetTextureScaleMode(m.prescaled, SDL_ScaleModeLinear);
-  m.prescaledWidth = w;
-  m.prescaledHeight = h;
+  fresh = true;
+  return true;
 }
 
 std::uint32_t widen(std::uint8_t v) { return static_cast<std::uint32_t>(((v & 63) << 2) | ((v & 63) >> 4)); }
@@ -108,93 +102,170 @@ std::uint32_t xrgb(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
   return (widen(r) << 16) | (widen(g) << 8) | widen(b);
 }
 
-void drawGraphicsPicture() {
-  Machine& m = machine();
-  ensurePicture(screenWidth, screenHeight);
+// The source rows of the graphics picture: the Screen through the DAC, with
+// entry 0 as the beam showed it on each row.
+struct GraphicsSource {
+  const std::uint8_t* screen;
   std::uint32_t lut[256];
-  for (int i = 0; i < 256; ++i) lut[i] = xrgb(m.dac[i * 3], m.dac[i * 3 + 1], m.dac[i * 3 + 2]);
-  std::uint8_t rowZero[200][3];
-  entryZeroByRow(m.raster, rowZero);
-  void* pixels = nullptr;
-  int pitch = 0;
-  if (SDL_LockTexture(m.picture, nullptr, &pixels, &pitch) != 0) return;
+  std::uint32_t rowZero[screenHeight];
+};
+
+void graphicsRow(const void* context, int row, std::uint32_t* out) {
+  const auto& g = *static_cast<const GraphicsSource*>(context);
+  const std::uint8_t* in = g.screen + row * screenWidth;
+  const std::uint32_t zero = g.rowZero[row];
+  for (int x = 0; x < screenWidth; ++x) out[x] = in[x] != 0 ? g.lut[in[x]] : zero;
+}
+
+// The text picture as drawn from the cells (8-bit RGB).
+std::uint8_t textRgb[textPixelWidth * textPixelHeight * 3];
+
+void textRow(const void*, int row, std::uint32_t* out) {
+  const std::uint8_t* in = textRgb + row * textPixelWidth * 3;
+  for (int x = 0; x < textPixelWidth; ++x, in += 3) {
+    out[x] = (std::uint32_t{in[0]} << 16) | (std::uint32_t{in[1]} << 8) | in[2];
+  }
+}
+
+// The source rows that changed since the picture was last drawn.
+struct Change {
+  bool whole;
+  int first, last; // source rows; first > last when none
+};
+
+void addRows(Change& c, int first, int last) {
+  c.first = std::min(c.first, first);
+  c.last = std::max(c.last, last);
+}
+
+Change graphicsChange(bool whole) {
+  Machine& m = machine();
+  const bool flat = m.raster.count == 0 && std::memcmp(m.raster.startRgb, m.dac, 3) == 0;
+  Change c{whole || !flat || !m.shownRasterFlat || std::memcmp(m.shownDac, m.dac, sizeof m.dac) != 0,
+           screenHeight, -1};
   for (int y = 0; y < screenHeight; ++y) {
-    lut[0] = xrgb(rowZero[y][0], rowZero[y][1], rowZero[y][2]);
-    auto* out = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(pixels) + y * pitch);
-    const std::uint8_t* in = m.screen + y * screenWidth;
-    for (int x = 0; x < screenWidth; ++x) out[x] = lut[in[x]];
+    const int at = y * screenWidth;
+    if (!c.whole && std::memcmp(m.shownScreen + at, m.screen + at, screenWidth) == 0) continue;
+    std::memcpy(m.shownScreen + at, m.screen + at, screenWidth);
+    addRows(c, y, y);
   }
-  SDL_UnlockTexture(m.picture);
+  if (c.whole) addRows(c, 0, screenHeight - 1);
+  std::memcpy(m.shownDac, m.dac, sizeof m.dac);
+  m.shownRasterFlat = flat;
+  return c;
 }
 
-void drawTextPicture(bool blinkOn) {
+// Redraws the cells that changed (and the cursor's old and new cell) into the
+// text picture: a cursor blink costs one cell.
+Change textChange(bool whole, bool blinkOn) {
   Machine& m = machine();
-  ensurePicture(textPixelWidth, textPixelHeight);
-  static std::uint8_t rgb[textPixelWidth * textPixelHeight * 3];
-  renderTextCells(m.cells, m.cursorShape, m.cursorColumn, m.cursorRow, blinkOn, rgb);
-  void* pixels = nullptr;
-  int pitch = 0;
-  if (SDL_LockTexture(m.picture, nullptr, &pixels, &pitch) != 0) return;
-  for (int y = 0; y < textPixelHeight; ++y) {
-    auto* out = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(pixels) + y * pitch);
-    const std::uint8_t* in = rgb + y * textPixelWidth * 3;
-    for (int x = 0; x < textPixelWidth; ++x, in += 3) {
-      out[x] = (std::uint32_t{in[0]} << 16) | (std::uint32_t{in[1]} << 8) | in[2];
-    }
-  }
-  SDL_UnlockTexture(m.picture);
-}
-
-// Compares what would be drawn with what was drawn last and remembers it.
-bool pictureChanged(bool blinkOn) {
-  Machine& m = machine();
-  bool changed = m.windowDirty || m.shownMode != m.mode;
-  if (m.mode == Mode::graphics) {
-    const bool flat = m.raster.count == 0;
-    changed = changed || !flat || !m.shownRasterFlat ||
-              std::memcmp(m.shownScreen, m.screen, screenBytes) != 0 ||
-              std::memcmp(m.shownDac, m.dac, sizeof m.dac) != 0 ||
-              std::memcmp(m.raster.startRgb, m.dac, 3) != 0;
-    if (changed) {
-      std::memcpy(m.shownScreen, m.screen, screenBytes);
-      std::memcpy(m.shownDac, m.dac, sizeof m.dac);
-      m.shownRasterFlat = flat && std::memcmp(m.raster.startRgb, m.dac, 3) == 0;
-    }
+  const bool inRange = m.cursorColumn >= 0 && m.cursorColumn < textColumns && m.cursorRow >= 0 && m.cursorRow < textRows;
+  const bool cursorShows = blinkOn && inRange && (m.cursorShape & 0x2000) == 0;
+  const std::uint16_t cursor[3] = {cursorShows ? m.cursorShape : std::uint16_t{0x2000},
+                                   static_cast<std::uint16_t>(cursorShows ? m.cursorColumn : 0),
+                                   static_cast<std::uint16_t>(cursorShows ? m.cursorRow : 0)};
+  Change c{whole || !m.textPictureDrawn, textPixelHeight, -1};
+  const bool cursorMoved = std::memcmp(m.shownCursor, cursor, sizeof cursor) != 0;
+  auto redraw = [&](int column, int row) {
+    renderTextCell(m.cells, column, row, cursor[0], cursor[1], cursor[2], cursorShows, textRgb);
+    addRows(c, row * 16, row * 16 + 15);
+  };
+  if (c.whole) {
+    renderTextCells(m.cells, cursor[0], cursor[1], cursor[2], cursorShows, textRgb);
+    addRows(c, 0, textPixelHeight - 1);
   } else {
-    const std::uint16_t cursor[3] = {m.cursorShape, static_cast<std::uint16_t>(m.cursorColumn),
-                                     static_cast<std::uint16_t>(m.cursorRow)};
-    changed = changed || std::memcmp(m.shownCells, m.cells, textBytes) != 0 ||
-              std::memcmp(m.shownCursor, cursor, sizeof cursor) != 0 || m.shownBlink != blinkOn;
-    if (changed) {
-      std::memcpy(m.shownCells, m.cells, textBytes);
-      std::memcpy(m.shownCursor, cursor, sizeof cursor);
-      m.shownBlink = blinkOn;
+    for (int i = 0; i < textBytes; i += 2) {
+      if (m.cells[i] != m.shownCells[i] || m.cells[i + 1] != m.shownCells[i + 1]) redraw(i / 2 % textColumns, i / 2 / textColumns);
+    }
+    if (cursorMoved) {
+      if (m.shownCursor[0] != 0x2000) redraw(m.shownCursor[1], m.shownCursor[2]);
+      if (cursorShows) redraw(cursor[1], cursor[2]);
     }
   }
-  m.shownMode = m.mode;
-  m.windowDirty = false;
-  return changed;
+  std::memcpy(m.shownCells, m.cells, textBytes);
+  std::memcpy(m.shownCursor, cursor, sizeof cursor);
+  m.shownBlink = blinkOn;
+  m.textPictureDrawn = true;
+  return c;
 }
 
-void composePicture() {
+ScalePlan& scalePlan() {
+  static ScalePlan plan{};
+  return plan;
+}
+
+std::uint32_t scaleScratch[2 * maxScaledSide + textPixelWidth];
+
+// The renderer's queued drawing done now, before the retrace wait, so that at
+// the boundary only the present is left (OpenGL would otherwise draw inside it).
+void finishDrawing() {
+  Machine& m = machine();
+  SDL_RenderFlush(m.renderer);
+  if (m.softwareRenderer) return;
+  using Finish = void (*)();
+  static Finish glFinish = reinterpret_cast<Finish>(SDL_GL_GetProcAddress("glFinish"));
+  if (glFinish != nullptr && SDL_GL_GetCurrentContext() != nullptr) glFinish();
+}
+
+// Writes the changed part of the picture at the rectangle's size into the
+// texture and puts it in the window; false when nothing changed.
+bool composePicture(bool blinkOn) {
   Machine& m = machine();
   int outW = 0, outH = 0;
-  if (SDL_GetRendererOutputSize(m.renderer, &outW, &outH) != 0) return;
+  if (SDL_GetRendererOutputSize(m.renderer, &outW, &outH) != 0) return false;
   const Rect rect = outputPictureRect(outW, outH);
-  int factor = prescaleFactor(rect, m.pictureHeight);
-  factor = std::min(factor, std::max(1, maxPrescaledSide / m.pictureWidth));
-  ensurePrescaled(factor);
-  SDL_Texture* source = m.picture;
-  if (m.prescaled != nullptr && SDL_SetRenderTarget(m.renderer, m.prescaled) == 0) {
-    SDL_RenderCopy(m.renderer, m.picture, nullptr, nullptr);
-    SDL_SetRenderTarget(m.renderer, nullptr);
-    source = m.prescaled;
+  if (rect.w <= 0 || rect.h <= 0) return false;
+  const bool text = m.mode == Mode::text;
+  const int pictureW = text ? textPixelWidth : screenWidth;
+  const int pictureH = text ? textPixelHeight : screenHeight;
+  // A rectangle beyond what a texture may hold is drawn smaller and stretched by the renderer.
+  SDL_RendererInfo info{};
+  SDL_GetRendererInfo(m.renderer, &info);
+  const int maxW = std::min(maxScaledSide, info.max_texture_width > 0 ? info.max_texture_width : maxScaledSide);
+  const int maxH = std::min(maxScaledSide, info.max_texture_height > 0 ? info.max_texture_height : maxScaledSide);
+  const int texW = std::min(rect.w, maxW), texH = std::min(rect.h, maxH);
+  bool fresh = false;
+  if (!ensureTexture(texW, texH, fresh)) return false;
+  ScalePlan& plan = scalePlan();
+  if (fresh || plan.pictureWidth != pictureW || plan.pictureHeight != pictureH || plan.outputWidth != texW ||
+      plan.outputHeight != texH) {
+    if (!planScale(plan, pictureW, pictureH, texW, texH)) return false;
+    fresh = true;
   }
-  SDL_SetRenderDrawColor(m.renderer, 0, 0, 0, 255);
-  SDL_RenderClear(m.renderer);
-  const SDL_Rect dst{rect.x, rect.y, rect.w, rect.h};
-  SDL_RenderCopy(m.renderer, source, nullptr, &dst);
-  SDL_RenderFlush(m.renderer); // draw now, not when the picture is shown
+  const bool whole = fresh || m.windowDirty || m.shownMode != m.mode;
+  m.shownMode = m.mode;
+  m.windowDirty = false;
+  const Change change = text ? textChange(whole, blinkOn) : graphicsChange(whole);
+  int first = 0, last = texH - 1;
+  if (change.first > change.last) return false;
+  if (!change.whole && !outputRowsOf(plan, change.first, change.last, first, last)) return false;
+  GraphicsSource graphics;
+  if (!text) {
+    graphics.screen = m.screen;
+    for (int i = 0; i < 256; ++i) graphics.lut[i] = xrgb(m.dac[i * 3], m.dac[i * 3 + 1], m.dac[i * 3 + 2]);
+    std::uint8_t rowZero[screenHeight][3];
+    entryZeroByRow(m.raster, rowZero);
+    for (int y = 0; y < screenHeight; ++y) graphics.rowZero[y] = xrgb(rowZero[y][0], rowZero[y][1], rowZero[y][2]);
+  }
+  const SDL_Rect rows{0, first, texW, last - first + 1};
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(m.picture, &rows, &pixels, &pitch) != 0) return false;
+  scaleRows(plan, text ? textRow : graphicsRow, &graphics, first, last, pixels, pitch, scaleScratch);
+  SDL_UnlockTexture(m.picture);
+  const bool exact = texW == rect.w && texH == rect.h;
+  if (m.softwareRenderer && exact && !change.whole) {
+    // The window keeps what was drawn: only the changed rows go there.
+    const SDL_Rect to{rect.x, rect.y + first, texW, rows.h};
+    SDL_RenderCopy(m.renderer, m.picture, &rows, &to);
+  } else {
+    SDL_SetRenderDrawColor(m.renderer, 0, 0, 0, 255);
+    SDL_RenderClear(m.renderer);
+    const SDL_Rect to{rect.x, rect.y, rect.w, rect.h};
+    SDL_RenderCopy(m.renderer, m.picture, nullptr, &to);
+  }
+  finishDrawing();
+  return true;
 }
 
 } // namespace
@@ -211,15 +282,7 @@ void ensureWindow(Mode) {
 bool composeWindow(std::int64_t boundaryIndex) {
   Machine& m = machine();
   if (m.window == nullptr || m.mode == Mode::none || displayLost()) return false;
-  const bool blinkOn = (boundaryIndex / textBlinkFrames) % 2 == 0;
-  if (!pictureChanged(blinkOn)) return false;
-  if (m.mode == Mode::graphics) {
-    drawGraphicsPicture();
-  } else {
-    drawTextPicture(blinkOn);
-  }
-  composePicture();
-  return true;
+  return composePicture((boundaryIndex / textBlinkFrames) % 2 == 0);
 }
 
 void showComposedWindow() {
@@ -228,6 +291,14 @@ void showComposedWindow() {
 
 void refreshWindow(std::int64_t boundaryIndex) {
   if (composeWindow(boundaryIndex)) showComposedWindow();
+}
+
+std::int64_t nextPictureChangeNs(std::int64_t nowNs) {
+  const Machine& m = machine();
+  if (m.window == nullptr || m.mode != Mode::text || (m.cursorShape & 0x2000) != 0) return -1;
+  if (m.cursorColumn < 0 || m.cursorColumn >= textColumns || m.cursorRow < 0 || m.cursorRow >= textRows) return -1;
+  const std::int64_t index = boundaryIndexAt(m.clock, nowNs);
+  return boundaryTime(m.clock, (index / textBlinkFrames + 1) * textBlinkFrames);
 }
 
 void toggleFullscreen() {

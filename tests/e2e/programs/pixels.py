@@ -9,6 +9,11 @@ pixel (x, y) is sampled at the centre of its cell in that rectangle.
   pixels.py colours SHOT X0 Y0 X1 Y1  distinct colours in the box, most frequent first
   pixels.py diffbox A B X0 Y0 X1 Y1   box of the pixels that differ inside the box, or "none"
   pixels.py window W H X Y            window point of game pixel (X, Y) in a W x H window
+  pixels.py faded SHOT PICTURE X0 Y0 X1 Y1 C
+                                      pixels of colour C in the box of PICTURE (the program's own
+                                      picture, as Print Screen writes it) that the window shows
+                                      nowhere in full (no window pixel of their cell has colour C),
+                                      then all the pixels of colour C in the box
 """
 import re
 import subprocess
@@ -33,11 +38,35 @@ def window_point(w, h, x, y):
     return rx + ((2 * x + 1) * rw) // (2 * GAME_W), ry + ((2 * y + 1) * rh) // (2 * GAME_H)
 
 
-def load(path):
+def raw(path):
     ppm = subprocess.run(['convert', path, '-depth', '8', 'ppm:-'], check=True, capture_output=True).stdout
     head = re.match(rb'P6\s+(\d+)\s+(\d+)\s+(\d+)\s', ppm)
-    w, h = int(head[1]), int(head[2])
-    data = ppm[head.end():]
+    return int(head[1]), int(head[2]), ppm[head.end():]
+
+
+def colour_at(w, data, x, y):
+    i = 3 * (y * w + x)
+    return '#%02X%02X%02X' % (data[i], data[i + 1], data[i + 2])
+
+
+def faded(shot, picture, area, colour):
+    w, h, data = raw(shot)
+    pw, ph, pdata = raw(picture)
+    rx, ry, rw, rh = display_rect(w, h)
+    count = total = 0
+    for x, y in box(area):
+        if colour_at(pw, pdata, x, y) != colour:
+            continue
+        total += 1
+        xs = range(rx + x * rw // pw, rx + max(x * rw // pw + 1, ((x + 1) * rw + pw - 1) // pw))
+        ys = range(ry + y * rh // ph, ry + max(y * rh // ph + 1, ((y + 1) * rh + ph - 1) // ph))
+        if not any(colour_at(w, data, wx, wy) == colour for wy in ys for wx in xs):
+            count += 1
+    return count, total
+
+
+def load(path):
+    w, h, data = raw(path)
     game = {}
     for y in range(GAME_H):
         for x in range(GAME_W):
@@ -57,6 +86,8 @@ def main(argv):
     if cmd == 'window':
         w, h, x, y = (int(a) for a in argv[2:6])
         print(*window_point(w, h, x, y))
+    elif cmd == 'faded':
+        print(*faded(argv[2], argv[3], argv[4:8], argv[8].upper()))
     elif cmd == 'at':
         game = load(argv[2])
         coords = [int(a) for a in argv[3:]]

@@ -1,4 +1,4 @@
-#include "setup/key_names.h"
+#include "input/key_names.h"
 
 #include <cstring>
 
