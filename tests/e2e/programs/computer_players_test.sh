@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# One person against two computer UFOs: clicks on the labels "Player2" and
-# "Player3" make them computer players (their name fields change), a round on
-# the open level ARENA starts, the person's held key flies player 1 while the
-# other two UFOs move on their own, and the match (with any tie rounds) ends
-# at the final standings; "Exit game" then writes ZORBPREF.TXT with the choice.
+# One person against the computer: clicks on the labels "Player2" and
+# "Player3" make them computer players (their name fields change; "Player3"
+# cycles with two players too), a round on the open level ARENA starts, the
+# person's held key flies player 1 while player 2 moves on its own, and the
+# match ends at the final standings; "Exit game" then writes ZORBPREF.TXT with
+# the choice. Two players: a person who sits still against two computers
+# always has the bomb handed to them, and the 7, 7, 0 tie adds rounds for ever.
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 e2e_init "$1"
@@ -16,10 +18,9 @@ tap space
 wait_until 20 "the menu" in_menu
 cp poll.png menu.png
 
-after_change three click_at 54 45
 after_change cpu2 click_at 20 63
-[ "$(diffbox three cpu2 68 60 129 67)" != none ] || fail "player 2's name field did not change"
-[ "$(diffbox three cpu2 68 51 129 58)" = none ] || fail "player 1's name field changed"
+[ "$(diffbox menu cpu2 68 60 129 67)" != none ] || fail "player 2's name field did not change"
+[ "$(diffbox menu cpu2 68 51 129 58)" = none ] || fail "player 1's name field changed"
 after_change cpu3 click_at 20 72
 [ "$(diffbox cpu2 cpu3 68 69 129 76)" != none ] || fail "player 3's name field did not change"
 # ARENA, the first level of the list: open, no teleporters, so that only UFOs move in it at first.
@@ -32,9 +33,9 @@ after_change started click_at 150 166
 wait_until 20 "the arena" bash -c "[ \"\$(python3 '$PIXELS' count poll.png 0 9 319 199 '$MENU_FILL')\" -lt 100 ]"
 sleep 1.2
 shot early
-# The right half, far from player 1's corner: the computer UFOs start there.
+# The right half, far from player 1's corner: the computer UFO starts there.
 moved_alone() { [ "$(diffbox early poll 170 9 319 199)" != none ]; }
-wait_until 10 "the computer UFOs to move" moved_alone
+wait_until 10 "the computer UFO to move" moved_alone
 shot still
 xdotool keydown Down sleep 0.6 keyup Down
 shot held
@@ -74,4 +75,4 @@ grep -q '^player1 = person$' ZORBPREF.TXT || fail "ZORBPREF.TXT changed player 1
 cfg=$(hex ZORBLATT.CFG)
 [ "${#cfg}" -eq 168 ] || fail "ZORBLATT.CFG is not 84 bytes"
 [ "${cfg:74}" = "${DEFAULT_CFG:74}" ] || fail "the keys and volumes changed"
-echo "ok: one person against two computer players"
+echo "ok: one person against a computer player"
