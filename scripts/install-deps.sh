@@ -12,6 +12,8 @@ packages=(
 )
 if [ "${1:-}" = "--test" ]; then
   packages+=(xvfb xauth xdotool imagemagick x11-utils python3)
+  # The determinism check: the rules built for aarch64 and run under qemu-user.
+  packages+=(g++-aarch64-linux-gnu qemu-user)
 fi
 
 missing=()

@@ -44,7 +44,11 @@ void observe(ComputerPlayer& cp, const RoundState& state, int player) {
 }
 
 // How far a UFO drifts in t frames with no key down: v (1 - 0.96^t) / 0.04.
-float drift(float v, int t) { return v * (1.0f - std::pow(friction, static_cast<float>(t))) / (1.0f - friction); }
+float drift(float v, int t) {
+  float kept = 1.0f; // 0.96^t by products, the same on every machine
+  for (int k = 0; k < t; ++k) kept *= friction;
+  return v * (1.0f - kept) / (1.0f - friction);
+}
 
 struct Body {
   float x, y, dx, dy;

@@ -1,9 +1,9 @@
 #include "arena/boxes.h"
 
-#include <cmath>
 #include <utility>
 
 #include "arena/explosion.h"
+#include "base/float_math.h"
 #include "base/random.h"
 #include "assets/sound_effects.h"
 #include "presentation/arena_drawing.h"
@@ -169,8 +169,8 @@ void spawnBox(RoundState& state) {
 void applyDrunk(RoundState& state, int player) {
   UfoState& u = state.ufos[player];
   const float f = static_cast<float>(state.frame);
-  u.dx += std::sin(f / state.drunkPeriodX) / state.drunkDivisorX;
-  u.dy += std::cos(f / state.drunkPeriodY) / state.drunkDivisorY;
+  u.dx += sineOf(f / state.drunkPeriodX) / state.drunkDivisorX;
+  u.dy += cosineOf(f / state.drunkPeriodY) / state.drunkDivisorY;
   --u.drunkTimer;
 }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "arena/boxes.h"
+#include "base/float_math.h"
 #include "base/random.h"
 #include "base/tiles.h"
 #include "assets/graphics.h"
@@ -48,7 +49,7 @@ bool freeAt(const RoundState& state, float px, float py) { return !isSolid(tileA
 
 // The chance of a ricochet falls as the angle to the wall steepens.
 bool ricochets(float along, float across) {
-  const float a = std::atan(std::fabs(along / across)) * 256.0f / pi;
+  const float a = arcTangentOf(std::fabs(along / across)) * 256.0f / pi;
   const std::int32_t u = nextRandom() % 128;
   const std::int32_t v = nextRandom() % 16384;
   return std::sqrt(static_cast<float>(v)) > static_cast<float>(u) + a;

@@ -287,6 +287,11 @@ void beginInputEncoding(InputEncoder& e, std::vector<std::uint8_t>& out) {
 }
 
 void encodeInputSample(InputEncoder& e, const std::uint8_t down[frameInputKeys]) {
+  // Most samples change nothing: one comparison, as cheap as it gets.
+  if (std::memcmp(e.last, down, frameInputKeys) == 0) {
+    ++e.samples;
+    return;
+  }
   int changed[frameInputKeys];
   int n = 0;
   for (int k = 0; k < frameInputKeys; ++k) {
@@ -304,13 +309,18 @@ void encodeInputSample(InputEncoder& e, const std::uint8_t down[frameInputKeys])
 
 namespace {
 
+// A bad or cut number leaves pos past the end, which the validation refuses.
 void readNextChange(InputDecoder& d, std::uint32_t from) {
+  d.changesLeft = false;
+  if (d.pos >= d.size) return;
   std::uint32_t delta;
-  d.changesLeft = d.pos < d.size && readLeb(d.bytes, d.size, d.pos, delta);
-  if (d.changesLeft) {
-    // Past the round's samples it can never be reached; the validation sees that.
-    d.nextChange = delta > replayMaxSamples ? replayMaxSamples + 1 : from + delta;
+  if (!readLeb(d.bytes, d.size, d.pos, delta)) {
+    d.pos = d.size + 1;
+    return;
   }
+  d.changesLeft = true;
+  // Past the round's samples it can never be reached; the validation sees that.
+  d.nextChange = delta > replayMaxSamples ? replayMaxSamples + 1 : from + delta;
 }
 
 } // namespace
@@ -323,8 +333,6 @@ void beginInputDecoding(InputDecoder& d, const ReplayRound& round) {
   d.sample = 0;
   std::memset(d.down, 0, sizeof d.down);
   readNextChange(d, 0);
-  // A cut number is bad input, not the end of the changes.
-  if (!d.changesLeft && d.pos != d.size) d.pos = d.size + 1;
 }
 
 bool decodeInputSample(InputDecoder& d, std::uint8_t down[frameInputKeys]) {
@@ -342,7 +350,6 @@ bool decodeInputSample(InputDecoder& d, std::uint8_t down[frameInputKeys]) {
       more = (b & 0x80) != 0;
     }
     readNextChange(d, d.sample);
-    if (!d.changesLeft && d.pos != d.size) d.pos = d.size + 1;
   }
   std::memcpy(down, d.down, sizeof d.down);
   ++d.sample;

@@ -1,8 +1,8 @@
 // Device, channel and lifetime operations of the kit.
-#include <libopenmpt/libopenmpt.hpp>
 
 #include "sound/device_list.h"
 #include "sound/mixer.h"
+#include "sound/module_decoder.h"
 #include "sound/sound_kit.h"
 
 namespace soundkit {
@@ -104,7 +104,7 @@ bool shutdown() {
   closeDevice(m);
   // The audio thread is gone now; the players and samples can go.
   for (ModuleSlot& slot : m.modules) {
-    delete slot.player;
+    closeModuleDecoder(slot.player);
     slot.player = nullptr;
   }
   for (SampleSlot& slot : m.samples) {

@@ -1,8 +1,8 @@
 #include "sound/mixer.h"
+#include "sound/module_decoder.h"
 
 #include <algorithm>
 #include <cstring>
-#include <libopenmpt/libopenmpt.hpp>
 
 namespace soundkit {
 
@@ -45,14 +45,9 @@ void mixModule(Mixer& m, float* out, int frames) {
   const float to = m.moduleTarget;
   m.moduleGain = to;
   if (m.playingSlot < 0) return;
-  openmpt::module* player = m.modules[m.playingSlot].player;
+  ModuleDecoder* player = m.modules[m.playingSlot].player;
   if (player == nullptr) return;
-  std::size_t got = 0;
-  try {
-    got = player->read_interleaved_stereo(m.format.rate, static_cast<std::size_t>(frames), m.music);
-  } catch (...) {
-    got = 0;
-  }
+  const std::size_t got = renderModule(*player, m.format.rate, static_cast<std::size_t>(frames), m.music);
   if (from == 0.0f && to == 0.0f) return; // rendered only to keep the song moving
   // The gain moves across the chunk, so volume steps of a fade do not click.
   const float stepGain = (to - from) / static_cast<float>(frames);

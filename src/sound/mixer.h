@@ -9,11 +9,9 @@
 #include "platform/audio_device.h"
 #include "sound/sound_kit.h"
 
-namespace openmpt {
-class module;
-}
-
 namespace soundkit {
+
+struct ModuleDecoder;
 
 constexpr int maxEffectChannels = 32;
 constexpr int maxSamples = 64;
@@ -49,7 +47,7 @@ struct SampleSlot {
 };
 
 struct ModuleSlot {
-  openmpt::module* player; // nullptr: free
+  ModuleDecoder* player; // nullptr: free
   std::uint32_t generation;
   int volume; // 0..64; a restarted module keeps the volume it was left at
 };

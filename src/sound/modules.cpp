@@ -1,11 +1,10 @@
-// Music modules through libopenmpt: one plays at a time.
+// Music modules through the module decoder: one plays at a time.
 #include <cstdio>
-#include <libopenmpt/libopenmpt.hpp>
-#include <ostream>
 #include <vector>
 
 #include "platform/files.h"
 #include "sound/mixer.h"
+#include "sound/module_decoder.h"
 #include "sound/sound_kit.h"
 
 namespace soundkit {
@@ -13,12 +12,6 @@ namespace soundkit {
 namespace {
 
 constexpr std::size_t maxModuleBytes = 64u * 1024 * 1024;
-
-// libopenmpt's warnings about odd files go nowhere: the programs show no kit text.
-std::ostream& quietLog() {
-  static std::ostream sink(nullptr);
-  return sink;
-}
 
 // As for effects: a missing module plays nothing without a word; one that is
 // there but cannot be read is named on standard error.
@@ -57,13 +50,8 @@ ModuleHandle loadModuleFile(const char* path) {
   if (slot < 0) return 0;
   std::vector<std::uint8_t> bytes;
   if (!readModuleFile(path, bytes)) return 0;
-  openmpt::module* player = nullptr;
-  try {
-    // libopenmpt tells the formats apart by their contents (XM, S3M, IT, MOD, ...).
-    player = new openmpt::module(bytes.data(), bytes.size(), quietLog());
-  } catch (...) {
-    return 0;
-  }
+  ModuleDecoder* player = openModuleDecoder(bytes.data(), bytes.size());
+  if (player == nullptr) return 0;
   ModuleSlot& s = m.modules[slot];
   DeviceLock lock;
   s.player = player;
@@ -77,13 +65,7 @@ PlayHandle startModule(ModuleHandle module, int loop) {
   DeviceLock lock;
   const int slot = findModule(m, module);
   if (slot < 0) return 0;
-  openmpt::module* player = m.modules[slot].player;
-  try {
-    player->set_repeat_count(loop != 0 ? -1 : 0);
-    player->set_position_seconds(0.0);
-  } catch (...) {
-    return 0;
-  }
+  if (!rewindModule(*m.modules[slot].player, loop != 0)) return 0;
   m.playingSlot = slot;
   // Rises over the first chunk rather than starting with a step. A module that
   // was faded out before it stopped comes back silent, ready to be faded in.
@@ -114,11 +96,7 @@ int moduleStatus(PlayHandle play) {
   DeviceLock lock;
   const int slot = playingSlotOf(m, play);
   if (slot < 0) return 0;
-  try {
-    return m.modules[slot].player->get_current_order();
-  } catch (...) {
-    return 0;
-  }
+  return currentModuleOrder(*m.modules[slot].player);
 }
 
 bool jumpToPosition(PlayHandle play, int position) {
@@ -126,14 +104,7 @@ bool jumpToPosition(PlayHandle play, int position) {
   DeviceLock lock;
   const int slot = playingSlotOf(m, play);
   if (slot < 0) return false;
-  openmpt::module* player = m.modules[slot].player;
-  try {
-    if (position < 0 || position >= player->get_num_orders()) return false;
-    player->set_position_order_row(position, 0);
-  } catch (...) {
-    return false;
-  }
-  return true;
+  return jumpToModuleOrder(*m.modules[slot].player, position);
 }
 
 bool stopModulePlay(PlayHandle play) {
@@ -148,7 +119,7 @@ bool stopModulePlay(PlayHandle play) {
 
 bool unloadModule(ModuleHandle module) {
   Mixer& m = mixer();
-  openmpt::module* player = nullptr;
+  ModuleDecoder* player = nullptr;
   {
     DeviceLock lock;
     const int slot = findModule(m, module);
@@ -157,7 +128,7 @@ bool unloadModule(ModuleHandle module) {
     player = m.modules[slot].player;
     m.modules[slot].player = nullptr;
   }
-  delete player; // no longer reachable from the audio thread
+  closeModuleDecoder(player); // no longer reachable from the audio thread
   return true;
 }
 

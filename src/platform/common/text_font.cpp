@@ -1,8 +1,7 @@
 #include "platform/common/text_font.h"
 
 #include "platform/common/cp437.h"
-
-#include <zlib.h>
+#include "platform/common/gzip_file.h"
 
 #include <cstring>
 #include <vector>
@@ -23,28 +22,6 @@ struct ConsoleFont {
 ConsoleFont& font() {
   static ConsoleFont f;
   return f;
-}
-
-bool readGzip(const char* path, std::vector<std::uint8_t>& out) {
-  gzFile file = gzopen(path, "rb");
-  if (file == nullptr) return false;
-  std::uint8_t chunk[4096];
-  bool ok = true;
-  for (;;) {
-    const int got = gzread(file, chunk, sizeof chunk);
-    if (got < 0) {
-      ok = false;
-      break;
-    }
-    if (got == 0) break;
-    out.insert(out.end(), chunk, chunk + got);
-    if (out.size() > maxFontBytes) {
-      ok = false;
-      break;
-    }
-  }
-  gzclose(file);
-  return ok;
 }
 
 std::uint16_t readLe16(const std::vector<std::uint8_t>& data, std::size_t at) {
@@ -185,7 +162,7 @@ bool loadConsoleFontData(const std::uint8_t* data, std::size_t size, const char*
 
 bool loadConsoleFontFile(const char* path, std::string& error) {
   std::vector<std::uint8_t> data;
-  if (!readGzip(path, data)) {
+  if (!readGzipFile(path, maxFontBytes, data)) {
     error = std::string("cannot read the console font ") + path;
     return false;
   }
