@@ -1,6 +1,9 @@
 // The game program's long-lived objects: one record, made fresh when the
 // program starts (runZorblatt) and handed by reference to what uses it.
 #pragma once
+#include <memory>
+
+#include "ai/computer_player.h"
 #include "assets/game_config.h"
 #include "base/round_state.h"
 #include "frontend/hidden_options.h"
@@ -19,6 +22,9 @@ struct Game {
   MenuState menu;
   MatchState match;
   RoundState round;
+  // The computer players and their plan of the level: large, so made when a
+  // match first has a computer player, and kept.
+  std::unique_ptr<ComputerPlayers> computers;
 };
 
 // Everything as before start-up.

@@ -13,6 +13,7 @@
 #include "frontend/match_options.h"
 #include "frontend/menu_parts.h"
 #include "frontend/music.h"
+#include "frontend/player_kinds.h"
 #include "sound/music_player.h"
 #include "input/mouse.h"
 #include "platform/keyboard_port.h"
@@ -59,9 +60,24 @@ void boxesOff(Game& game) {
   game.options.boxesOn = false;
   drawBoxesButtons(false);
 }
-void editName1(Game& game) { editPlayerName(game.menu, game.options, 0); }
-void editName2(Game& game) { editPlayerName(game.menu, game.options, 1); }
-void editName3(Game& game) { editPlayerName(game.menu, game.options, 2); }
+// A computer's name field shows what plays there; it takes no typing.
+void editName(Game& game, int player) {
+  if (!isComputer(game.options.playerKinds[player])) editPlayerName(game.menu, game.options, player);
+}
+void editName1(Game& game) { editName(game, 0); }
+void editName2(Game& game) { editName(game, 1); }
+void editName3(Game& game) { editName(game, 2); }
+
+// A click on "PlayerN": person, easy, normal, hard computer, and round again.
+void cyclePlayer(Game& game, int player) {
+  game.options.playerKinds[player] = nextPlayerKind(game.options.playerKinds[player]);
+  restorePatch(game.menu, 68, 51 + 9 * player, 61, 7);
+  drawPlayerName(player, shownPlayerName(game.options, player));
+  savePlayerKind(game.options, player);
+}
+void cyclePlayer1(Game& game) { cyclePlayer(game, 0); }
+void cyclePlayer2(Game& game) { cyclePlayer(game, 1); }
+void cyclePlayer3(Game& game) { cyclePlayer(game, 2); }
 void editMinutes(Game& game) { editRoundMinutes(game.menu, game.options); }
 
 void redrawList(Game& game) {
@@ -108,6 +124,8 @@ constexpr Region regions[] = {
     {250, 298, 57, 189, true, clickList},     {207, 238, 85, 91, true, pickRandom},
     {210, 235, 95, 101, false, clearLevels},  {127, 178, 163, 169, false, startGame},
     {130, 175, 151, 157, false, exitGame},
+    {5, 40, 50, 58, true, cyclePlayer1},      {5, 40, 59, 67, true, cyclePlayer2},
+    {5, 40, 68, 76, true, cyclePlayer3},
 };
 
 bool onScreen(int x, int y) { return x >= 0 && x < frameWidth && y >= 0 && y < frameHeight; }
@@ -124,7 +142,7 @@ void enterMenu(Game& game) {
   showBackBuffer(pictures().back);
   readMouse();
   menu.background = pictures().back;
-  for (int p = 0; p < 3; ++p) drawPlayerName(p, options.playerNames[p]);
+  for (int p = 0; p < 3; ++p) drawPlayerName(p, shownPlayerName(options, p));
   drawRoundMinutes(options.roundMinutes);
   drawTextOutlined(pictures().back, 83, 97, "MIN", 1, 7);
   menu.top = 0;

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "ai/computer_keys.h"
+#include "ai/computer_player.h"
 #include "arena/explosion.h"
 #include "arena/round_builder.h"
 #include "arena/round_loop.h"
@@ -16,6 +18,7 @@
 #include "frontend/match_options.h"
 #include "frontend/music.h"
 #include "frontend/game.h"
+#include "frontend/player_kinds.h"
 #include "input/key_table.h"
 #include "presentation/arena_drawing.h"
 #include "presentation/frame_buffer.h"
@@ -73,6 +76,20 @@ void showArena(RoundState& state, RoundScreen& screen, int players) {
   }
 }
 
+// The names the tables show: a computer slot by what its name field shows.
+void shownNames(const MatchOptions& options, char names[3][playerNameBytes]) {
+  for (int p = 0; p < 3; ++p) {
+    std::strncpy(names[p], shownPlayerName(options, p), playerNameBytes - 1);
+    names[p][playerNameBytes - 1] = 0;
+  }
+}
+
+bool anyComputer(const MatchOptions& options) {
+  for (int p = 0; p < options.playerCount; ++p)
+    if (isComputer(options.playerKinds[p])) return true;
+  return false;
+}
+
 void playOneRound(Game& game, MatchFeed& feed) {
   MatchState& match = game.match;
   const MatchOptions& options = game.options;
@@ -84,15 +101,30 @@ void playOneRound(Game& game, MatchFeed& feed) {
   startRoundMusic(game.music);
   feed.keyboard->down[escapeKey].store(0);
   keyTable().down[escapeKey].store(0);
+  // The computer players press their keys in the players stage of the input
+  // path, so the recording holds them as any key. A replay's options name
+  // people only: its recorded keys already hold the computers' presses.
+  ComputerStage computers{game.computers.get(), &state};
+  feed.input->players = InputStage{nullptr, nullptr};
+  if (game.computers != nullptr && anyComputer(options)) {
+    for (int p = 0; p < maxPlayers; ++p)
+      setComputerPlayer(*game.computers, p, p < options.playerCount && isComputer(options.playerKinds[p]),
+                        kindSkill(options.playerKinds[p]));
+    startComputerRound(*game.computers, state, match.computerSeed, match.roundIndex);
+    feed.input->players = computerPlayersStage(computers);
+  }
   showArena(state, screen, options.playerCount);
   runRound(state, screen);
+  feed.input->players = InputStage{nullptr, nullptr};
   // Restores the keyboard and stops the round music on its way.
   explodeArena(state, screen);
   const std::uint64_t checksum = roundChecksum(state, randomSeed());
 
   std::int32_t held[3] = {0, 0, 0};
   for (int p = 0; p < options.playerCount; ++p) held[p] = state.ufos[p].heldFrames;
-  drawScoringTable(match, held, options.playerCount, options.playerNames);
+  char names[3][playerNameBytes];
+  shownNames(options, names);
+  drawScoringTable(match, held, options.playerCount, names);
   runScoringTable(match, *feed.input);
   clearKeyTable(*feed.keyboard);
   if (feed.roundEnded != nullptr) feed.roundEnded(feed.context, game, checksum);
@@ -114,11 +146,17 @@ void playMatch(Game& game, MatchFeed& feed) {
   match.randomLevels = match.playlist.count == 0;
   match.roundCount = match.randomLevels ? 1 : match.playlist.count;
   match.roundIndex = 0;
+  // The computer players' own generators start from the game's seed as it
+  // stands (read, not drawn), so the match's draws are the same as without them.
+  match.computerSeed = randomSeed();
+  if (anyComputer(options) && game.computers == nullptr) game.computers = std::make_unique<ComputerPlayers>();
 
   while (match.roundIndex < match.roundCount) {
     playOneRound(game, feed);
     match.roundIndex += 1;
   }
   if (match.aborted || match.tieRound) return;
-  showFinalStandings(match, options.playerCount, options.playerNames, *feed.input);
+  char names[3][playerNameBytes];
+  shownNames(options, names);
+  showFinalStandings(match, options.playerCount, names, *feed.input);
 }

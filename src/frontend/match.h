@@ -19,6 +19,7 @@ struct MatchState {
   bool aborted;
   std::int32_t roundScore[3];
   std::int32_t totalScore[3];
+  std::uint32_t computerSeed; // the computer players' generators start from it
 };
 
 // What a match takes its keys and levels through, and whom it tells of each

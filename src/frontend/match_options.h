@@ -16,6 +16,8 @@ struct MatchOptions {
   bool weaponsOn;
   bool boxesOn;
   std::int32_t roundMinutes;
+  // Who flies each UFO; kept in ZORBPREF.TXT, not in the 84 bytes of ZORBLATT.CFG.
+  std::uint8_t playerKinds[3]; // PlayerKind
 };
 
 // Takes the match options from the record. A player count other than 2 or 3

@@ -26,6 +26,7 @@
 #include "frontend/replay_recorder.h"
 #include "sound/music_player.h"
 #include "frontend/game.h"
+#include "frontend/player_kinds.h"
 #include "input/key_table.h"
 #include "input/mouse.h"
 #include "platform/clock.h"
@@ -80,6 +81,7 @@ void loadEverything(Progress& progress) {
 void takeConfiguration(Game& game) {
   const GameConfig& config = game.config;
   takeMatchOptions(config, game.options);
+  loadPlayerKinds(game.options);
   musicPlayer().volume = clampedVolume(config.bytes[cfgMusicVolume]);
   setEffectVolume(clampedVolume(config.bytes[cfgSoundVolume]));
 }

@@ -381,3 +381,55 @@ TEST_F(MenuRun, RandomThenClearLeaveNothingSelected) {
 }
 
 } // namespace
+
+// A click on a "PlayerN" label cycles that slot through person, easy, normal
+// and hard computer on the press alone; a computer's field shows what plays
+// there, takes no typing, and the typed name comes back for a person. The
+// choice is kept in ZORBPREF.TXT, shown again at the next start, and leaves
+// ZORBLATT.CFG as it was.
+TEST_F(MenuRun, PlayerLabelsCycleThroughTheComputerKindsAndAreRemembered) {
+  writeLookConfig();
+  const std::vector<unsigned char> config = configFileBytes();
+  std::uint32_t t = 2000;
+  clickAt(t, 20, 63);             // Player2: easy
+  holdAt(t += 300, 20, 63, 500);  // held: normal, once
+  t += 500;
+  for (int k = 0; k < 4; ++k) clickAt(t += 300, 40, 76); // Player3 round to a person again
+  for (int k = 0; k < 3; ++k) clickAt(t += 300, 5, 50);  // Player1: hard
+  clickAt(t += 300, 90, 54);      // player 1's name field: no edit for a computer
+  headless::typeText(t + 100, "Zed\r");
+  clickAt(t += 300, 41, 63);      // beside the label: nothing
+  headless::mouseMove(t + 300, 2 * 140, 120);
+  RunResult run = runGame({});
+  ASSERT_TRUE(run.exhausted);
+  const MatchOptions& options = testGame().options;
+  EXPECT_EQ(options.playerKinds[0], 3);
+  EXPECT_EQ(options.playerKinds[1], 2);
+  EXPECT_EQ(options.playerKinds[2], 0);
+  EXPECT_STREQ(options.playerNames[0], "Ann");
+  MenuLook look{3, true, false, {"CPU HARD", "CPU NORMAL", "Cyd"}, 42, 0, -1, false, 140, 120, false};
+  EXPECT_EQ(screenDifference(*expectedMenu(look)), "");
+  const std::vector<unsigned char> prefs = readHostFile("ZORBPREF.TXT");
+  const std::string text(prefs.begin(), prefs.end());
+  EXPECT_NE(text.find("player1 = hard\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("player2 = normal\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("player3 = person\n"), std::string::npos) << text;
+
+  // The next start shows the choice; "Exit game" writes ZORBLATT.CFG back unchanged.
+  headless::reset();
+  headless::consoleKey(0, ' ');
+  clickAt(2000, 20, 72); // Player3: easy
+  headless::mouseMove(2300, 2 * 140, 120);
+  run = runGame({});
+  ASSERT_TRUE(run.exhausted);
+  look.names[2] = "CPU EASY";
+  EXPECT_EQ(screenDifference(*expectedMenu(look)), "");
+  headless::reset();
+  headless::consoleKey(0, ' ');
+  clickAt(2000, 150, 154); // Exit game
+  headless::consoleKey(5000, ' ');
+  run = runGame({});
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(testGame().options.playerKinds[2], 1);
+  EXPECT_EQ(configFileBytes(), config);
+}

@@ -11,6 +11,8 @@
 #include "frontend/match_options.h"
 #include "frontend/program.h"
 #include "frontend/program_runner.h"
+#include "arena/round_loop.h"
+#include "frontend/replay_playback.h"
 #include "base/random.h"
 #include "frontend/game.h"
 #include "levels/level_list.h"
@@ -491,3 +493,40 @@ TEST_F(TableDrawing, FinalStandingsForTwoAndThreePlayers) {
 }
 
 } // namespace
+
+// Three computer players chosen in ZORBPREF.TXT play a match by themselves
+// (the demonstration), the table names them as their fields do, and the
+// match's recording plays back the same: their keys went through the frame
+// input like anybody's, and they drew nothing from the game's generator.
+TEST_F(MatchRun, ComputerPlayersPlayAMatchThatRecordsAndReplaysTheSame) {
+  config.bytes[cfgPlayerCount] = 3;
+  writeConfigFile(config);
+  const std::string prefs = "player1 = hard\nplayer2 = normal\nplayer3 = easy\n";
+  writeHostFile("ZORBPREF.TXT", std::vector<unsigned char>(prefs.begin(), prefs.end()));
+  const std::uint32_t tableWaits = firstClick + roundStartsAfterStart + 60000 + tableWaitsAfterRoundEnd;
+  clickAt(firstClick, 150, 166);
+  RunResult run = runGame({});
+  ASSERT_TRUE(run.exhausted);
+  EXPECT_EQ(testGame().round.frame, framesPerMinute);
+  EXPECT_GT(testGame().round.totalHeldFrames, 0);
+  auto fb = screenCopy();
+  EXPECT_TRUE(showsEmbossed(*fb, 13, 45, "CPU HARD"));
+  EXPECT_TRUE(showsEmbossed(*fb, 13, 54, "CPU NORMAL"));
+  EXPECT_TRUE(showsEmbossed(*fb, 13, 63, "CPU EASY"));
+
+  // The same run, left at the table with Esc: the match ends and is recorded.
+  headless::reset();
+  headless::consoleKey(0, ' ');
+  clickAt(firstClick, 150, 166);
+  headless::consoleKey(tableWaits + 500, escCode);
+  run = runGame({});
+  ASSERT_TRUE(run.exhausted);
+
+  ReplayFile file;
+  std::string problem;
+  ASSERT_TRUE(loadReplay("REPLAYS/LAST.ZRP", file, problem)) << problem;
+  ASSERT_EQ(file.rounds.size(), 1u);
+  const ReplayReport report = playReplay(testGame(), file, false);
+  EXPECT_EQ(report.outcome, ReplayOutcome::same) << report.text;
+  EXPECT_EQ(report.roundsSame, 1);
+}

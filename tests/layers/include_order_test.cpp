@@ -25,7 +25,7 @@ struct Layer {
 const std::vector<Layer>& layers() {
   static const std::vector<Layer> order = {
       {"platform", 0}, {"base", 1},   {"input", 2}, {"sound", 3},    {"assets", 4},
-      {"presentation", 5}, {"levels", 6}, {"arena", 7}, {"frontend", 8}, {"setup", 8},
+      {"presentation", 5}, {"levels", 6}, {"arena", 7}, {"ai", 8}, {"frontend", 9}, {"setup", 9},
   };
   return order;
 }
@@ -119,6 +119,10 @@ TEST(IncludeOrder, RulesOfTheTable) {
       {"platform/headless/machine.cpp", "platform/sdl/machine.h", false},
       {"platform/common/files.cpp", "base/random.h", false},
       {"base/random.cpp", "base/random.h", true},
+      {"ai/computer_player.cpp", "arena/round_loop.h", true},
+      {"arena/round_loop.cpp", "ai/computer_player.h", false},
+      {"ai/computer_player.cpp", "frontend/match.h", false},
+      {"frontend/match.cpp", "ai/computer_player.h", true},
   };
   for (const Case& c : cases)
     EXPECT_EQ(includeFault(c.file, c.include).empty(), c.allowed) << c.file << " -> " << c.include;

@@ -17,7 +17,9 @@ using platform::Preferences;
 bool same(const Preferences& a, const Preferences& b) {
   return a.scale == b.scale && a.fullscreen == b.fullscreen && a.aspect == b.aspect && a.integer == b.integer &&
          a.vsync == b.vsync && a.deadZone == b.deadZone && a.renderer == b.renderer &&
-         a.screenshotKey == b.screenshotKey;
+         a.screenshotKey == b.screenshotKey &&
+         a.playerKinds[0] == b.playerKinds[0] && a.playerKinds[1] == b.playerKinds[1] &&
+         a.playerKinds[2] == b.playerKinds[2];
 }
 
 class PreferencesFile : public TempDirTest {};
@@ -60,9 +62,9 @@ TEST_F(PreferencesFile, AFileThatCannotBeReadGivesTheDefaultsAndStays) {
 
 TEST_F(PreferencesFile, EverySettingSurvivesARoundTrip) {
   const Preferences choices[] = {
-      {1, true, false, true, true, 0, platform::RendererChoice::gpu, 0},
-      {8, false, true, false, false, 32767, platform::RendererChoice::software, 1},
-      {5, true, true, true, false, 12345, platform::RendererChoice::automatic, 12},
+      {1, true, false, true, true, 0, platform::RendererChoice::gpu, 0, {}, {3, 0, 1}},
+      {8, false, true, false, false, 32767, platform::RendererChoice::software, 1, {}, {0, 2, 0}},
+      {5, true, true, true, false, 12345, platform::RendererChoice::automatic, 12, {}, {1, 3, 2}},
   };
   for (const Preferences& want : choices) {
     makeFile("ZORBPREF.TXT", platform::preferencesText(want));
@@ -218,3 +220,31 @@ TEST(PreferencesText, BadWindowPlaceLinesHaveTheirReasons) {
 }
 
 } // namespace
+// The menu's choice of who flies each UFO: read from its lines, a bad word
+// warned about, and one setting changed in a file without touching the rest.
+TEST(PreferencesText, PlayerKindsAreReadAndOneSettingChangesAlone) {
+  std::vector<platform::PreferenceWarning> warnings;
+  Preferences p = platform::parsePreferences("player2 = HARD\nplayer3=easy\nplayer1 = robot\n", warnings);
+  EXPECT_EQ(p.playerKinds[0], 0);
+  EXPECT_EQ(p.playerKinds[1], 3);
+  EXPECT_EQ(p.playerKinds[2], 1);
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_EQ(warnings[0].line, 3);
+  EXPECT_EQ(warnings[0].reason, "player1 must be person, easy, normal or hard");
+
+  const std::string text = "# mine\nscale = 5 # big\nPlayer2 = easy\nbogus line\nplayer2 = hard";
+  EXPECT_EQ(platform::withSetting(text, "player2", "normal"), "# mine\nscale = 5 # big\nplayer2 = normal\nbogus line\nplayer2 = hard");
+  EXPECT_EQ(platform::withSetting("scale = 5", "player1", "hard"), "scale = 5\nplayer1 = hard\n");
+  EXPECT_EQ(platform::withSetting("", "player1", "hard"), "player1 = hard\n");
+}
+
+TEST_F(PreferencesFile, ASettingIsWrittenIntoTheFileOrAFreshOne) {
+  ASSERT_TRUE(platform::writePreferenceSetting("ZORBPREF.TXT", "player3", "normal"));
+  Preferences p = platform::peekPreferencesFile("ZORBPREF.TXT");
+  EXPECT_EQ(p.playerKinds[2], 2);
+  EXPECT_EQ(p.scale, Preferences{}.scale);
+  ASSERT_TRUE(platform::writePreferenceSetting("ZORBPREF.TXT", "player3", "person"));
+  EXPECT_EQ(platform::peekPreferencesFile("ZORBPREF.TXT").playerKinds[2], 0);
+  EXPECT_TRUE(same(platform::peekPreferencesFile("NOSUCH.TXT"), Preferences{}));
+  EXPECT_FALSE(std::filesystem::exists("NOSUCH.TXT"));
+}

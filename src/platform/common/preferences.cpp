@@ -147,6 +147,12 @@ std::string applyLine(std::string_view line, Preferences& p) {
     if (key == "aspect") p.aspect = on;
     if (key == "integer") p.integer = on;
     if (key == "vsync") p.vsync = on;
+  } else if (key == "player1" || key == "player2" || key == "player3") {
+    const std::string v = lower(value);
+    int kind = 0;
+    while (kind < 4 && v != playerKindWord(kind)) ++kind;
+    if (kind == 4) return key + " must be person, easy, normal or hard";
+    p.playerKinds[key[6] - '1'] = kind;
   } else {
     // Printable in the message whatever the file holds.
     std::string shown;
@@ -164,7 +170,25 @@ const char* rendererName(RendererChoice r) {
   return "auto";
 }
 
+// The text of a file (at most maxFileBytes); false when it cannot be read.
+bool readText(const char* dosName, std::string& text, FileError& error) {
+  std::FILE* file = openFileForReading(dosName, error);
+  text.assign(maxFileBytes, '\0');
+  if (file == nullptr) {
+    text.clear();
+    return false;
+  }
+  text.resize(readFromFile(file, text.data(), maxFileBytes, error));
+  std::fclose(file);
+  return error.number == 0 && error.type == 0;
+}
+
 } // namespace
+
+const char* playerKindWord(int kind) {
+  static const char* const words[4] = {"person", "easy", "normal", "hard"};
+  return kind >= 0 && kind < 4 ? words[kind] : words[0];
+}
 
 Preferences parsePreferences(std::string_view text, std::vector<PreferenceWarning>& warnings) {
   Preferences p;
@@ -206,6 +230,9 @@ std::string preferencesText(const Preferences& p) {
   t += "# A second screenshot key beside Print Screen, which many desktops keep for\n";
   t += "# themselves: F1 to F12, or none.\n";
   t += "screenshotkey = " + (p.screenshotKey == 0 ? std::string("none") : "F" + std::to_string(p.screenshotKey)) + "\n";
+
+  t += "# Who flies each UFO (person, easy, normal or hard); the menu sets these.\n";
+  for (int k = 0; k < 3; ++k) t += "player" + std::to_string(k + 1) + " = " + playerKindWord(p.playerKinds[k]) + "\n";
   return t;
 }
 
@@ -294,6 +321,51 @@ Preferences readPreferencesFile(const char* dosName, std::string& messages) {
     messages += "Zorblatt: " + shownName + " line " + std::to_string(w.line) + ": " + w.reason +
                 "; line ignored\n";
   return p;
+}
+
+Preferences peekPreferencesFile(const char* dosName) {
+  FileError error;
+  std::string text;
+  if (!readText(dosName, text, error)) return Preferences{};
+  std::vector<PreferenceWarning> ignored;
+  return parsePreferences(text, ignored);
+}
+
+std::string withSetting(std::string_view text, std::string_view key, std::string_view value) {
+  const std::string wanted = lower(key);
+  const std::string line = std::string(key) + " = " + std::string(value);
+  std::string out;
+  bool done = false;
+  while (!text.empty()) {
+    const std::size_t end = text.find('\n');
+    const std::string_view whole = text.substr(0, end);
+    text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
+    std::string_view body = whole.substr(0, whole.find('#'));
+    const std::size_t eq = body.find('=');
+    if (!done && eq != std::string_view::npos && lower(trim(body.substr(0, eq))) == wanted) {
+      out += line;
+      done = true;
+    } else {
+      out += whole;
+    }
+    if (end != std::string_view::npos) out += '\n';
+  }
+  if (!done) {
+    if (!out.empty() && out.back() != '\n') out += '\n';
+    out += line + "\n";
+  }
+  return out;
+}
+
+bool writePreferenceSetting(const char* dosName, std::string_view key, std::string_view value) {
+  FileError error;
+  std::string text;
+  if (!readText(dosName, text, error)) {
+    if (!isMissing(error)) return false; // something there we cannot read: leave it alone
+    text = preferencesText(Preferences{});
+  }
+  const std::string changed = withSetting(text, key, value);
+  return replaceFile(dosName, changed.data(), changed.size());
 }
 
 Preferences loadPreferences() {

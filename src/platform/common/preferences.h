@@ -41,7 +41,12 @@ struct Preferences {
   // function key 1..12, 0 for none. F12: no default binding uses it.
   int screenshotKey = 12;
   WindowPlace places[windowProgramCount] = {};
+  // Who flies each UFO: 0 a person, 1 easy, 2 normal, 3 hard computer (the menu's choice).
+  int playerKinds[3] = {0, 0, 0};
 };
+
+// "person", "easy", "normal", "hard" for kinds 0..3.
+const char* playerKindWord(int kind);
 
 struct PreferenceWarning {
   int line; // 1-based
@@ -74,5 +79,17 @@ Preferences readPreferencesFile(const char* dosName, std::string& messages);
 
 // The same for ZORBPREF.TXT, with the messages on standard error.
 Preferences loadPreferences();
+
+// The settings in the file as it is, without messages and without writing a
+// missing file (the defaults then).
+Preferences peekPreferencesFile(const char* dosName);
+
+// The text with the setting `key` set to `value`: its first line replaced
+// (comments and other lines kept), or the line added at the end.
+std::string withSetting(std::string_view text, std::string_view key, std::string_view value);
+
+// Sets one setting in the file that way (made with the defaults when missing).
+// False when the file could not be written.
+bool writePreferenceSetting(const char* dosName, std::string_view key, std::string_view value);
 
 } // namespace platform
