@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless/headless.h"
 #include "platform/files.h"
+#include "platform/headless/headless.h"
 #include "sound/sound_kit.h"
 
 namespace {

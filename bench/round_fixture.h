@@ -4,16 +4,16 @@
 #include <cstring>
 #include <memory>
 
-#include "base/random.h"
 #include "arena/round_loop.h"
+#include "arena/round_screen.h"
 #include "arena/setup_round.h"
 #include "arena/shots.h"
 #include "arena/status_line.h"
 #include "assets/graphics.h"
+#include "base/random.h"
 #include "input/key_table.h"
 #include "presentation/arena_drawing.h"
 #include "presentation/pictures.h"
-#include "arena/round_screen.h"
 
 namespace bench {
 
@@ -24,7 +24,8 @@ inline RoundScreen& programRoundScreenRef() {
 }
 
 constexpr int roundFrames = 99 * framesPerMinute; // 415 800
-constexpr std::uint8_t keys[3][5] = {{0x1E, 0x20, 0x11, 0x1F, 0x10}, {0x24, 0x26, 0x17, 0x25, 0x16}, {0x4B, 0x4D, 0x48, 0x50, 0x1C}};
+constexpr std::uint8_t keys[3][5] = {
+    {0x1E, 0x20, 0x11, 0x1F, 0x10}, {0x24, 0x26, 0x17, 0x25, 0x16}, {0x4B, 0x4D, 0x48, 0x50, 0x1C}};
 
 struct KeyDice {
   std::uint32_t s = 12345;
@@ -37,9 +38,11 @@ struct KeyDice {
 };
 
 inline void fillGraphics() {
-  for (int i = 0; i < tileCount * 64; ++i) pictures().graphics.tiles.pixels[i] = static_cast<std::uint8_t>(i * 7 % 251 + 1);
+  for (int i = 0; i < tileCount * 64; ++i)
+    pictures().graphics.tiles.pixels[i] = static_cast<std::uint8_t>(i * 7 % 251 + 1);
   for (int i = 0; i < ufoSpriteCount; ++i) {
-    for (int l = 0; l < 128; ++l) pictures().graphics.ufos.pixels[i][l] = static_cast<std::uint8_t>((l / 16 >= 2 && l / 16 < 6) ? 200 + i : 0);
+    for (int l = 0; l < 128; ++l)
+      pictures().graphics.ufos.pixels[i][l] = static_cast<std::uint8_t>((l / 16 >= 2 && l / 16 < 6) ? 200 + i : 0);
   }
 }
 

@@ -103,9 +103,9 @@ void BM_BareLoop(benchmark::State& state) {
   }
   SDL_Window* window = SDL_CreateWindow("Bare loop", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
   SDL_Renderer* renderer = window != nullptr ? SDL_CreateRenderer(window, -1, 0) : nullptr;
-  SDL_Texture* texture = renderer != nullptr ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888,
-                                                                 SDL_TEXTUREACCESS_STREAMING, 320, 200)
-                                             : nullptr;
+  SDL_Texture* texture =
+      renderer != nullptr ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, 320, 200)
+                          : nullptr;
   if (texture == nullptr) {
     state.SkipWithError(SDL_GetError());
     return;
@@ -195,9 +195,8 @@ void BM_Round(benchmark::State& state) {
       const std::int64_t before = m.clock.lastIndex;
       bench::pressRandomKeys(dice, s->frame);
       runFrame(*s, bench::programRoundScreenRef());
-      t.lateMs.push_back(static_cast<double>(platform::sdl::nowNs() -
-                                             platform::sdl::boundaryTime(m.clock, m.clock.lastIndex)) /
-                         1e6);
+      t.lateMs.push_back(
+          static_cast<double>(platform::sdl::nowNs() - platform::sdl::boundaryTime(m.clock, m.clock.lastIndex)) / 1e6);
       if (frame > 0) t.lost += std::max<std::int64_t>(0, m.clock.lastIndex - before - 1);
       ++t.frames;
     }

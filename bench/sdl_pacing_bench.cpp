@@ -47,7 +47,8 @@ void runPacing(benchmark::State& state, bool drawEveryFrame) {
       const double t = nowMs();
       intervals.push_back(t - last);
       const platform::sdl::Machine& m = platform::sdl::machine();
-      lateness.push_back(double(platform::sdl::nowNs() - platform::sdl::boundaryTime(m.clock, m.clock.lastIndex)) / 1e6);
+      lateness.push_back(double(platform::sdl::nowNs() - platform::sdl::boundaryTime(m.clock, m.clock.lastIndex)) /
+                         1e6);
       last = t;
     }
     cpu = cpuSeconds() - cpuStart;

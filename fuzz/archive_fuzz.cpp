@@ -12,8 +12,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size == 0) return 0;
   std::FILE* file = fmemopen(const_cast<std::uint8_t*>(data), size, "rb");
   if (!file) return 0;
-  static const std::size_t sizes[19] = {20736, 128, 128, 128, 128, 128, 128, 128, 128, 128,
-                                        64000, 64000, 64000, 64000, 0, 132, 132, 132, 132};
+  static const std::size_t sizes[19] = {20736, 128,   128,   128,   128, 128, 128, 128, 128, 128,
+                                        64000, 64000, 64000, 64000, 0,   132, 132, 132, 132};
   static std::vector<std::uint8_t> buffer(64000);
   static TileSet tiles;
   try {

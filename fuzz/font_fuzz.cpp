@@ -5,9 +5,9 @@
 #include <string>
 
 #include "presentation/frame_buffer.h"
+#include "presentation/pictures.h"
 #include "presentation/text.h"
 #include "presentation/text_glyphs.h"
-#include "presentation/pictures.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static FrameBuffer fb;

@@ -20,8 +20,10 @@ inline std::string failure(const char* what) { return std::string(what) + ": " +
 
 // A mount over `path` for the scope, detached again at the end. A process
 // whose working directory is `path` must enter it again to see the mount.
-struct ReadOnly {};        // `path` (a file or a folder) bound read-only onto itself
-struct SmallDisk { int kib; }; // a tmpfs of that size on the folder `path`
+struct ReadOnly {}; // `path` (a file or a folder) bound read-only onto itself
+struct SmallDisk {
+  int kib;
+}; // a tmpfs of that size on the folder `path`
 
 class Mount {
 public:
@@ -105,7 +107,8 @@ inline ChildRun runUnprivileged(const std::function<int()>& body) {
   ::close(pipeFds[1]);
   char buffer[512];
   ssize_t n;
-  while ((n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0) run.stderrText.append(buffer, static_cast<std::size_t>(n));
+  while ((n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0)
+    run.stderrText.append(buffer, static_cast<std::size_t>(n));
   ::close(pipeFds[0]);
   int status = 0;
   ::waitpid(pid, &status, 0);

@@ -40,10 +40,8 @@ inline bool make(const std::string& path, Kind kind) {
   if (p.has_parent_path()) fs::create_directories(p.parent_path());
   fs::remove_all(p);
   switch (kind) {
-  case Kind::fifo:
-    return mkfifo(path.c_str(), 0644) == 0;
-  case Kind::directory:
-    return fs::create_directory(p);
+  case Kind::fifo: return mkfifo(path.c_str(), 0644) == 0;
+  case Kind::directory: return fs::create_directory(p);
   case Kind::linkLoop:
     // The link points at itself: every open fails with ELOOP.
     fs::create_symlink(p.filename(), p);

@@ -138,8 +138,8 @@ int walkPath(const Plan& plan, std::int32_t from, std::int32_t goal, int steps, 
 }
 
 struct Aim {
-  float x, y;     // where to go
-  float speed;    // how fast to be going there
+  float x, y;  // where to go
+  float speed; // how fast to be going there
 };
 
 // The farthest node of the way that can be flown to in a straight line.
@@ -283,7 +283,7 @@ std::int32_t pickFleeGoal(ComputerPlayer& cp, const Plan& plan, std::int32_t sel
     float score = t - 0.7f * static_cast<float>(dm);
     if (static_cast<float>(dm) + 6.0f > t) score -= 200.0f; // the threat gets there first, or meets it on the way
     if (isRandomTeleporterNode(plan, g) && plan.state->ufos[plan.player].teleportCooldown == 0 && threatDistance < 40)
-      score += 60.0f; // out of reach at once, wherever it lands
+      score += 60.0f;                // out of reach at once, wherever it lands
     if (g == cp.goal) score += 8.0f; // keep to a plan rather than dither
     if (score > bestScore) {
       bestScore = score;
@@ -291,7 +291,8 @@ std::int32_t pickFleeGoal(ComputerPlayer& cp, const Plan& plan, std::int32_t sel
     }
   };
   consider(cp.goal);
-  for (int k = 0; k < plan.traits->fleeCandidates; ++k) consider(static_cast<std::int32_t>(nextDice(cp.dice) % paths.count));
+  for (int k = 0; k < plan.traits->fleeCandidates; ++k)
+    consider(static_cast<std::int32_t>(nextDice(cp.dice) % paths.count));
   for (int t = 0; t < plan.state->teleporterCount && t < teleporterSlots; ++t) {
     const Teleporter& tp = plan.state->teleporters[t];
     if (tp.kind >= 5 && tp.row >= 0 && tp.row < latticeRows && 2 * tp.col + 1 < latticeColumns && tp.col >= 0)
@@ -350,9 +351,11 @@ void markObstacles(Plan& plan, bool wantsFirstKind) {
   std::memset(plan.avoid, 0, latticeNodes);
   const RoundState& s = *plan.state;
   for (int b = 0; b < s.boxCount && b < boxSlots; ++b)
-    if (s.boxes[b].kind == 2 || (s.boxes[b].kind == 1 && !wantsFirstKind)) markAvoid(plan, s.boxes[b].col, s.boxes[b].row);
+    if (s.boxes[b].kind == 2 || (s.boxes[b].kind == 1 && !wantsFirstKind))
+      markAvoid(plan, s.boxes[b].col, s.boxes[b].row);
   if (s.ufos[plan.player].teleportCooldown == 0)
-    for (int t = 0; t < s.teleporterCount && t < teleporterSlots; ++t) markAvoid(plan, s.teleporters[t].col, s.teleporters[t].row);
+    for (int t = 0; t < s.teleporterCount && t < teleporterSlots; ++t)
+      markAvoid(plan, s.teleporters[t].col, s.teleporters[t].row);
 }
 
 std::int32_t nearbyFirstKindBox(const Plan& plan, std::int32_t self) {
@@ -445,7 +448,8 @@ void startComputerRound(ComputerPlayers& players, const RoundState& state, std::
     cp = ComputerPlayer{};
     cp.active = active;
     cp.skill = skill;
-    cp.dice = matchSeed * 2654435761u + static_cast<std::uint32_t>(roundIndex) * 40503u + static_cast<std::uint32_t>(p) * 97u + 1u;
+    cp.dice = matchSeed * 2654435761u + static_cast<std::uint32_t>(roundIndex) * 40503u +
+              static_cast<std::uint32_t>(p) * 97u + 1u;
     cp.goal = -1;
     cp.stuckX = state.ufos[p].x;
     cp.stuckY = state.ufos[p].y;
@@ -509,7 +513,8 @@ std::uint8_t decideComputerKeys(ComputerPlayers& players, const RoundState& stat
   // The fire key works on its release: hold it one frame, then let go.
   const Sighting& previous = cp.history[(cp.sightings - 2 + sightingHistory) % sightingHistory];
   if (cp.sightings >= 2 && (previous.moves & moveFire)) moves &= static_cast<std::uint8_t>(~moveFire);
-  if ((moves & (moveLeft | moveRight)) == (moveLeft | moveRight)) moves &= static_cast<std::uint8_t>(~(moveLeft | moveRight));
+  if ((moves & (moveLeft | moveRight)) == (moveLeft | moveRight))
+    moves &= static_cast<std::uint8_t>(~(moveLeft | moveRight));
   if ((moves & (moveUp | moveDown)) == (moveUp | moveDown)) moves &= static_cast<std::uint8_t>(~(moveUp | moveDown));
   cp.history[(cp.sightings - 1) % sightingHistory].moves = moves;
   return boundKeys(state.setup, player, view, moves) & pressableKeys(state.setup, player);

@@ -39,7 +39,7 @@ struct ComputerPlayer {
   std::int32_t goal;          // open node it flees or wanders to; -1 none
   std::int32_t goalFrame;
   float aimOffsetX, aimOffsetY;
-  std::int32_t stuckFrame;    // last frame it had moved a tile from stuckX, stuckY
+  std::int32_t stuckFrame; // last frame it had moved a tile from stuckX, stuckY
   float stuckX, stuckY;
   std::int32_t unstickUntil;
   std::uint8_t unstickMoves;

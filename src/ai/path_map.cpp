@@ -31,7 +31,7 @@ void addEdge(Edges& e, int from, int to, int cost) {
 
 void buildEdges(const PathMap& paths, Edges& e) {
   std::memset(e.count, 0, sizeof e.count);
-  static const int steps[8][3] = {{-1, 0, 1}, {1, 0, 1}, {0, -1, 2}, {0, 1, 2},
+  static const int steps[8][3] = {{-1, 0, 1},  {1, 0, 1},  {0, -1, 2}, {0, 1, 2},
                                   {-1, -1, 2}, {1, -1, 2}, {-1, 1, 2}, {1, 1, 2}};
   for (int n = 0; n < paths.count; ++n) {
     const int lattice = paths.node[n];
@@ -129,7 +129,9 @@ bool bodyFits(const TileMap& map, float x, float y) {
 void buildPathMap(PathMap& paths, const RoundState& state) {
   if (sameLevel(paths, state)) return;
   paths.map = state.map;
-  const int teleporters = state.teleporterCount < 0 ? 0 : (state.teleporterCount > teleporterSlots ? teleporterSlots : state.teleporterCount);
+  const int teleporters = state.teleporterCount < 0
+                              ? 0
+                              : (state.teleporterCount > teleporterSlots ? teleporterSlots : state.teleporterCount);
   paths.teleporterCount = teleporters;
   for (int t = 0; t < teleporters; ++t) {
     paths.teleporterTiles[t][0] = state.teleporters[t].kind;
@@ -181,8 +183,7 @@ int nodeNeighbours(const PathMap& paths, std::int32_t from, std::int32_t out[16]
       if (ni < 0 || ni >= latticeColumns || nr < 0 || nr >= latticeRows) continue;
       const int to = paths.index[nr * latticeColumns + ni];
       if (to < 0) continue;
-      if (di != 0 && dr != 0 &&
-          (paths.index[r * latticeColumns + ni] < 0 || paths.index[nr * latticeColumns + i] < 0))
+      if (di != 0 && dr != 0 && (paths.index[r * latticeColumns + ni] < 0 || paths.index[nr * latticeColumns + i] < 0))
         continue;
       out[n++] = to;
     }

@@ -28,15 +28,15 @@ struct PathEdges {
 };
 
 struct PathMap {
-  TileMap map;                            // the tiles the map was made for
+  TileMap map;                                      // the tiles the map was made for
   std::int32_t teleporterTiles[teleporterSlots][3]; // kind, col, row as made for
   std::int32_t teleporterCount;
   bool built;
-  std::int16_t index[latticeNodes];       // lattice node -> open node number, or -1
-  std::uint16_t node[maxPathNodes];       // open node number -> lattice node
-  std::int32_t count;                     // open nodes
+  std::int16_t index[latticeNodes];                    // lattice node -> open node number, or -1
+  std::uint16_t node[maxPathNodes];                    // open node number -> lattice node
+  std::int32_t count;                                  // open nodes
   std::uint16_t distance[maxPathNodes * maxPathNodes]; // [from * count + to]
-  PathEdges edges; // working space of buildPathMap
+  PathEdges edges;                                     // working space of buildPathMap
 };
 
 inline float nodeX(int lattice) { return 4.0f * static_cast<float>(lattice % latticeColumns) + 0.5f; }

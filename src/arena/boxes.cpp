@@ -3,12 +3,12 @@
 #include <utility>
 
 #include "arena/explosion.h"
+#include "arena/round_screen.h"
+#include "assets/sound_effects.h"
 #include "base/float_math.h"
 #include "base/random.h"
-#include "assets/sound_effects.h"
 #include "presentation/arena_drawing.h"
 #include "presentation/pictures.h"
-#include "arena/round_screen.h"
 
 namespace {
 
@@ -105,30 +105,17 @@ BoxEffect boxEffectOf(const RoundState& state, int kind, int roll) {
 void applyEffect(RoundState& state, RoundScreen& screen, int picker, BoxEffect effect) {
   UfoState& u = state.ufos[picker];
   switch (effect) {
-  case BoxEffect::blastPicker:
-    blast(u);
-    break;
-  case BoxEffect::blastOther:
-    blast(state.ufos[blastVictim(state, picker)]);
-    break;
+  case BoxEffect::blastPicker: blast(u); break;
+  case BoxEffect::blastOther: blast(state.ufos[blastVictim(state, picker)]); break;
   case BoxEffect::stealth:
     u.stealthTimer = 490;
     playEffect(SoundEffect::stealth);
     break;
-  case BoxEffect::drunk:
-    startDrunk(state, u);
-    break;
-  case BoxEffect::speed:
-    startSpeed(u);
-    break;
-  case BoxEffect::turnedScreen:
-    startTurn(state, screen, picker);
-    break;
-  case BoxEffect::wobble:
-    startWobble(state);
-    break;
-  case BoxEffect::none:
-    break;
+  case BoxEffect::drunk: startDrunk(state, u); break;
+  case BoxEffect::speed: startSpeed(u); break;
+  case BoxEffect::turnedScreen: startTurn(state, screen, picker); break;
+  case BoxEffect::wobble: startWobble(state); break;
+  case BoxEffect::none: break;
   }
 }
 

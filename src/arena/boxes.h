@@ -1,8 +1,8 @@
 // Boxes: placing, pickup and their effects (frame steps 6, 7, 14, 15).
 #pragma once
-#include <cstdint>
-#include "base/round_state.h"
 #include "arena/round_screen.h"
+#include "base/round_state.h"
+#include <cstdint>
 
 void pickUpBoxes(RoundState& state, RoundScreen& screen);
 void spawnBox(RoundState& state);

@@ -4,9 +4,9 @@
 #include <utility>
 
 #include "arena/bomb.h"
+#include "assets/sound_effects.h"
 #include "base/random.h"
 #include "base/tiles.h"
-#include "assets/sound_effects.h"
 
 namespace {
 

@@ -4,15 +4,15 @@
 #include <cstring>
 
 #include "arena/bomb.h"
-#include "base/random.h"
-#include "base/tiles.h"
+#include "arena/round_screen.h"
 #include "assets/graphics.h"
 #include "assets/sound_effects.h"
+#include "base/random.h"
+#include "base/tiles.h"
 #include "input/key_table.h"
 #include "presentation/arena_drawing.h"
-#include "sound/music_player.h"
 #include "presentation/pictures.h"
-#include "arena/round_screen.h"
+#include "sound/music_player.h"
 
 namespace {
 

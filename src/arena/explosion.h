@@ -1,8 +1,8 @@
 // The end-of-round explosion and the white flash of a turned screen.
 #pragma once
-#include <cstdint>
-#include "base/round_state.h"
 #include "arena/round_screen.h"
+#include "base/round_state.h"
+#include <cstdint>
 
 constexpr int explosionPieces = mapColumns * mapRows;
 

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "base/tiles.h"
 #include "assets/sound_effects.h"
+#include "base/tiles.h"
 #include "input/key_table.h"
 
 void applyThrust(RoundState& state) {

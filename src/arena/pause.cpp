@@ -2,14 +2,14 @@
 
 #include <cstring>
 
-#include "base/random.h"
 #include "arena/round_loop.h"
-#include "assets/graphics.h"
-#include "presentation/frame_buffer.h"
-#include "input/key_table.h"
-#include "sound/music_player.h"
-#include "presentation/pictures.h"
 #include "arena/round_screen.h"
+#include "assets/graphics.h"
+#include "base/random.h"
+#include "input/key_table.h"
+#include "presentation/frame_buffer.h"
+#include "presentation/pictures.h"
+#include "sound/music_player.h"
 
 namespace {
 

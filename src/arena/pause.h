@@ -1,8 +1,8 @@
 // The round's pause: music fade, the shuffle animation, music position kept.
 #pragma once
+#include "arena/round_screen.h"
 #include "base/round_state.h"
 #include "presentation/frame_buffer.h"
-#include "arena/round_screen.h"
 
 // Frame step 5: pauses when P goes down with pauseLatch clear.
 void checkPause(RoundState& state, RoundScreen& screen);

@@ -10,10 +10,9 @@ namespace {
 
 void loadRoundLevel(const RoundLevel& level, RoundState& state) {
   if (level.list != nullptr) {
-    const std::int32_t index =
-        level.playlist == nullptr ? level.index
-                                  : chooseRoundLevel(*level.list, *level.playlist, level.index, level.randomLevels,
-                                                     level.tieRound);
+    const std::int32_t index = level.playlist == nullptr ? level.index
+                                                         : chooseRoundLevel(*level.list, *level.playlist, level.index,
+                                                                            level.randomLevels, level.tieRound);
     if (level.source == nullptr) {
       loadLevel(*level.list, index, state);
     } else {
@@ -40,8 +39,8 @@ RoundLevel listedLevel(const LevelList& list, std::int32_t index) {
   return RoundLevel{&list, nullptr, index, false, false, nullptr, 0, nullptr};
 }
 
-RoundLevel matchRoundLevel(const LevelList& list, const Playlist& playlist, std::int32_t roundIndex,
-                           bool randomLevels, bool tieRound) {
+RoundLevel matchRoundLevel(const LevelList& list, const Playlist& playlist, std::int32_t roundIndex, bool randomLevels,
+                           bool tieRound) {
   return RoundLevel{&list, &playlist, roundIndex, randomLevels, tieRound, nullptr, 0, nullptr};
 }
 

@@ -27,9 +27,9 @@ struct LevelSource {
 
 // Where the round's level comes from; made by the functions below.
 struct RoundLevel {
-  const LevelList* list;     // a level of this list, read from LEVELS
-  const Playlist* playlist;  // with a playlist: chosen for round roundIndex of a match
-  std::int32_t index;        // the list index, or the round index with a playlist
+  const LevelList* list;    // a level of this list, read from LEVELS
+  const Playlist* playlist; // with a playlist: chosen for round roundIndex of a match
+  std::int32_t index;       // the list index, or the round index with a playlist
   bool randomLevels, tieRound;
   const std::uint8_t* bytes; // without a list: the bytes of a level file
   std::size_t size;
@@ -41,8 +41,8 @@ struct RoundLevel {
 RoundLevel listedLevel(const LevelList& list, std::int32_t index);
 // The level of a match's round, chosen after the bomb's draw by chooseRoundLevel
 // (which draws with random levels and for a tie round).
-RoundLevel matchRoundLevel(const LevelList& list, const Playlist& playlist, std::int32_t roundIndex,
-                           bool randomLevels, bool tieRound);
+RoundLevel matchRoundLevel(const LevelList& list, const Playlist& playlist, std::int32_t roundIndex, bool randomLevels,
+                           bool tieRound);
 // The bytes of a level file, at least levelMinimumSize of them.
 RoundLevel levelFileBytes(const std::uint8_t* bytes, std::size_t size);
 // No level: an empty arena inside the border.

@@ -5,17 +5,17 @@
 #include "arena/collisions.h"
 #include "arena/flight.h"
 #include "arena/pause.h"
+#include "arena/round_screen.h"
 #include "arena/shots.h"
 #include "arena/status_line.h"
 #include "arena/teleporters.h"
 #include "arena/ufo_looks.h"
 #include "assets/graphics.h"
 #include "input/key_table.h"
+#include "platform/display.h"
 #include "presentation/arena_drawing.h"
 #include "presentation/frame_buffer.h"
-#include "platform/display.h"
 #include "presentation/pictures.h"
-#include "arena/round_screen.h"
 
 namespace {
 

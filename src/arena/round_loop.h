@@ -1,8 +1,8 @@
 // One round, frame by frame, until the time is over or Esc is down.
 #pragma once
+#include "arena/round_screen.h"
 #include "base/frame_buffer.h"
 #include "base/round_state.h"
-#include "arena/round_screen.h"
 
 constexpr int escapeKey = 0x01;
 constexpr int pauseKey = 0x19;

@@ -3,15 +3,15 @@
 #include <cmath>
 
 #include "arena/boxes.h"
+#include "arena/round_screen.h"
+#include "assets/graphics.h"
+#include "assets/sound_effects.h"
 #include "base/float_math.h"
 #include "base/random.h"
 #include "base/tiles.h"
-#include "assets/graphics.h"
-#include "assets/sound_effects.h"
 #include "input/key_table.h"
 #include "presentation/arena_drawing.h"
 #include "presentation/pictures.h"
-#include "arena/round_screen.h"
 
 namespace {
 
@@ -96,7 +96,8 @@ void updateShot(RoundState& state, RoundScreen& screen, Shot& s, bool turned) {
   // Tested also for a shot that ended above in this frame.
   for (int p = 0; p < state.setup.numPlayers; ++p) {
     UfoState& u = state.ufos[p];
-    if (u.nextX - 8.0f <= s.nextX && s.nextX < u.nextX + 8.0f && u.nextY - 4.0f <= s.nextY && s.nextY < u.nextY + 4.0f) {
+    if (u.nextX - 8.0f <= s.nextX && s.nextX < u.nextX + 8.0f && u.nextY - 4.0f <= s.nextY &&
+        s.nextY < u.nextY + 4.0f) {
       u.dx += s.dx;
       u.dy += s.dy;
       endShot(state, screen, s, turned);

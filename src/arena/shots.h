@@ -1,7 +1,7 @@
 // Aiming, firing and the flight of shots (frame steps 4 and 18).
 #pragma once
-#include "base/round_state.h"
 #include "arena/round_screen.h"
+#include "base/round_state.h"
 
 struct AimPoint {
   std::int32_t x, y;

@@ -4,13 +4,13 @@
 #include <cstring>
 
 #include "arena/round_loop.h"
+#include "arena/round_screen.h"
 #include "assets/graphics.h"
-#include "presentation/frame_buffer.h"
 #include "assets/sound_effects.h"
+#include "presentation/frame_buffer.h"
+#include "presentation/pictures.h"
 #include "presentation/text.h"
 #include "presentation/text_glyphs.h"
-#include "presentation/pictures.h"
-#include "arena/round_screen.h"
 
 namespace {
 
@@ -151,7 +151,8 @@ void drawStatusLine(const RoundState& state, RoundScreen& screen) {
   const bool keep = lookOf(state, screen, look);
   const int rows = std::min(frameHeight, std::max(8, 1 + look.fontHeight));
   const std::size_t bytes = static_cast<std::size_t>(rows) * frameWidth;
-  if (keep && drawn && std::memcmp(&look, &shown, sizeof look) == 0 && std::memcmp(fb.pixels, shownPixels, bytes) == 0) {
+  if (keep && drawn && std::memcmp(&look, &shown, sizeof look) == 0 &&
+      std::memcmp(fb.pixels, shownPixels, bytes) == 0) {
     if (clockReading(state).tick) playEffect(SoundEffect::tick);
     return;
   }

@@ -1,8 +1,8 @@
 // The top eight pixel rows: border repaint, statistics and the clock.
 #pragma once
-#include <cstdint>
-#include "base/round_state.h"
 #include "arena/round_screen.h"
+#include "base/round_state.h"
+#include <cstdint>
 
 // What the clock shows in the current frame.
 struct ClockReading {

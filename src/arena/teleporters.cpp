@@ -1,10 +1,10 @@
 #include "arena/teleporters.h"
 
-#include "base/random.h"
+#include "arena/round_screen.h"
 #include "assets/sound_effects.h"
+#include "base/random.h"
 #include "presentation/arena_drawing.h"
 #include "presentation/pictures.h"
-#include "arena/round_screen.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // Each UFO's picture as the rules decide it (the bomb's look, the aim dot),
 // handed to the presentation's sprite drawing.
 #pragma once
-#include "base/round_state.h"
 #include "assets/graphics.h"
+#include "base/round_state.h"
 #include "presentation/arena_drawing.h"
 
 void ufoLooks(const RoundState& state, UfoLook looks[maxPlayers]);

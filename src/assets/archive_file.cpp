@@ -30,8 +30,7 @@ int readDirectoryOffset(std::FILE* file, const char* name) {
   return d;
 }
 
-void readArchiveEntry(std::FILE* file, const char* name, int directory, int k, std::uint8_t* out,
-                      std::size_t size) {
+void readArchiveEntry(std::FILE* file, const char* name, int directory, int k, std::uint8_t* out, std::size_t size) {
   std::uint8_t b[3];
   readAt(file, name, directory + 3L * k, b, 3, "directory beyond the end of the file");
   const long e = (long(b[0]) << 16) | (long(b[1]) << 8) | long(b[2]);
@@ -52,6 +51,5 @@ void decodeTileSheet(const std::uint8_t* sheet, std::uint8_t* tiles) {
   for (int ty = 0; ty < 16; ++ty)
     for (int tx = 0; tx < 16; ++tx)
       for (int r = 0; r < 8; ++r)
-        std::memcpy(tiles + (16 * ty + tx) * 64 + r * 8,
-                    sheet + (1 + 9 * ty + r) * tileSheetSide + 1 + 9 * tx, 8);
+        std::memcpy(tiles + (16 * ty + tx) * 64 + r * 8, sheet + (1 + 9 * ty + r) * tileSheetSide + 1 + 9 * tx, 8);
 }

@@ -24,8 +24,7 @@ std::FILE* openDataFile(const char* dosPath);
 // The directory offset D (at least 768: the archive palette lies just before it).
 int readDirectoryOffset(std::FILE* file, const char* name);
 // Entry k's data (after its 4-byte header), exactly size bytes.
-void readArchiveEntry(std::FILE* file, const char* name, int directory, int k, std::uint8_t* out,
-                      std::size_t size);
+void readArchiveEntry(std::FILE* file, const char* name, int directory, int k, std::uint8_t* out, std::size_t size);
 // The 6-bit archive palette, the 768 bytes before D.
 void readArchivePalette(std::FILE* file, const char* name, int directory, Palette& out);
 // Palette index (0..2) of the palette file, 8-bit components.

@@ -54,8 +54,10 @@ bool writeBackGameConfig(const GameConfig& config) {
 
 void readConfigText(const GameConfig& config, int offset, int fieldBytes, int maxChars, char* out) {
   int limit = fieldBytes < maxChars ? fieldBytes : maxChars;
-  if (offset < 0 || offset >= gameConfigBytes) limit = 0;
-  else if (offset + limit > gameConfigBytes) limit = gameConfigBytes - offset;
+  if (offset < 0 || offset >= gameConfigBytes)
+    limit = 0;
+  else if (offset + limit > gameConfigBytes)
+    limit = gameConfigBytes - offset;
   int n = 0;
   while (n < limit && config.bytes[offset + n] != 0) {
     out[n] = static_cast<char>(config.bytes[offset + n]);

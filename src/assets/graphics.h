@@ -1,7 +1,7 @@
 // The graphics archive "DATA\GRAFFAS.VKR" and the palette file "DATA\PALETTES.DAT".
 #pragma once
-#include <cstdint>
 #include "base/frame_buffer.h"
+#include <cstdint>
 
 constexpr int tileCount = 256;
 constexpr int ufoSpriteCount = 9;

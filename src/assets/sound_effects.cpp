@@ -5,11 +5,10 @@
 namespace {
 
 constexpr const char* effectFiles[soundEffectCount] = {
-    "sounds\\seina.snd",   "sounds\\explode.snd", "sounds\\box.snd",     "sounds\\torm.snd",
-    "sounds\\shoot.snd",   "sounds\\shoot2.snd",  "sounds\\stealth.snd", "sounds\\hit.snd",
-    "sounds\\teleport.snd", "sounds\\drunk.snd",  "sounds\\speed.snd",   "sounds\\rotate1.snd",
-    "sounds\\rotate2.snd", "sounds\\scroll.snd",  "sounds\\ricochet.snd", "sounds\\tick.snd",
-    "sounds\\buzzer.snd",  "sounds\\bigexp.snd",
+    "sounds\\seina.snd",  "sounds\\explode.snd", "sounds\\box.snd",     "sounds\\torm.snd",     "sounds\\shoot.snd",
+    "sounds\\shoot2.snd", "sounds\\stealth.snd", "sounds\\hit.snd",     "sounds\\teleport.snd", "sounds\\drunk.snd",
+    "sounds\\speed.snd",  "sounds\\rotate1.snd", "sounds\\rotate2.snd", "sounds\\scroll.snd",   "sounds\\ricochet.snd",
+    "sounds\\tick.snd",   "sounds\\buzzer.snd",  "sounds\\bigexp.snd",
 };
 
 constexpr int effectLogSize = 256;

@@ -3,8 +3,24 @@
 #include <cstdint>
 
 enum class SoundEffect : std::uint8_t {
-  seina, explode, box, torm, shoot, shoot2, stealth, hit, teleport,
-  drunk, speed, rotate1, rotate2, scroll, ricochet, tick, buzzer, bigexp,
+  seina,
+  explode,
+  box,
+  torm,
+  shoot,
+  shoot2,
+  stealth,
+  hit,
+  teleport,
+  drunk,
+  speed,
+  rotate1,
+  rotate2,
+  scroll,
+  ricochet,
+  tick,
+  buzzer,
+  bigexp,
 };
 constexpr int soundEffectCount = 18;
 

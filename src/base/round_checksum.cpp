@@ -89,9 +89,9 @@ std::uint64_t roundChecksum(const RoundState& state, std::uint32_t randomSeed) {
   h.byte(state.bombState);
   h.i32(state.bombCountdown);
   h.flag(state.bombPassed);
-  for (std::int32_t v : {state.totalHeldFrames, state.boxCount, state.boxCountdown, state.teleporterCount,
-                         state.pairedCount, state.teleporterTick, state.rotateTimer, state.wobbleTimer,
-                         state.wobblePhase})
+  for (std::int32_t v :
+       {state.totalHeldFrames, state.boxCount, state.boxCountdown, state.teleporterCount, state.pairedCount,
+        state.teleporterTick, state.rotateTimer, state.wobbleTimer, state.wobblePhase})
     h.i32(v);
   for (float f : {state.drunkPeriodX, state.drunkDivisorX, state.drunkPeriodY, state.drunkDivisorY}) h.f32(f);
   h.bytes(state.boxOdds, 7);

@@ -18,11 +18,11 @@ struct TileMap {
 };
 
 struct UfoState {
-  float x, y;           // centre; the body spans x-8..x+7, y-4..y+3
-  float dx, dy;         // pixels per frame
-  float prevX, prevY;   // position at the start of the frame
-  float nextX, nextY;   // x+dx, y+dy after drawing; shots test against it
-  std::uint8_t keys[5]; // left, right, up, down, fire
+  float x, y;                                                  // centre; the body spans x-8..x+7, y-4..y+3
+  float dx, dy;                                                // pixels per frame
+  float prevX, prevY;                                          // position at the start of the frame
+  float nextX, nextY;                                          // x+dx, y+dy after drawing; shots test against it
+  std::uint8_t keys[5];                                        // left, right, up, down, fire
   std::int32_t aimX[aimHistoryLength], aimY[aimHistoryLength]; // newest first, -1..1
   std::int32_t fireCooldown;
   bool fireLatch;

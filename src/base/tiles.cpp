@@ -7,9 +7,7 @@ std::uint8_t tileCode(const TileMap& map, std::int32_t row, std::int32_t col) {
 
 bool solidAt(const TileMap& map, std::int32_t row, std::int32_t col) { return isSolid(tileCode(map, row, col)); }
 
-std::uint8_t tileAt(const RoundState& state, float px, float py) {
-  return tileCode(state.map, tileOf(py), tileOf(px));
-}
+std::uint8_t tileAt(const RoundState& state, float px, float py) { return tileCode(state.map, tileOf(py), tileOf(px)); }
 
 void writeBorder(std::uint8_t* tiles) {
   constexpr int last = mapColumns - 1;

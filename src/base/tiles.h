@@ -1,7 +1,7 @@
 // The tile under a pixel coordinate, the rule every collision test uses.
 #pragma once
-#include <cstdint>
 #include "base/round_state.h"
+#include <cstdint>
 
 // Truncation toward zero; values beyond the 32-bit range (and NaN) saturate, since
 // speeds are not capped and a plain cast would be undefined there.

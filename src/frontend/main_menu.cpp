@@ -4,21 +4,21 @@
 
 #include <cstdint>
 
-#include "base/random.h"
 #include "assets/graphics.h"
-#include "presentation/frame_buffer.h"
-#include "frontend/screens.h"
+#include "base/random.h"
 #include "frontend/game.h"
 #include "frontend/help_screen.h"
 #include "frontend/match_options.h"
 #include "frontend/menu_parts.h"
 #include "frontend/music.h"
 #include "frontend/player_kinds.h"
-#include "sound/music_player.h"
+#include "frontend/screens.h"
 #include "input/mouse.h"
 #include "platform/keyboard_port.h"
-#include "presentation/text.h"
+#include "presentation/frame_buffer.h"
 #include "presentation/pictures.h"
+#include "presentation/text.h"
+#include "sound/music_player.h"
 
 namespace {
 
@@ -115,17 +115,16 @@ void startGame(Game& game) {
 void exitGame(Game& game) { game.menu.result = MenuResult::leave; }
 
 constexpr Region regions[] = {
-    {42, 50, 41, 49, false, setTwoPlayers},   {51, 58, 41, 49, false, setThreePlayers},
-    {42, 55, 77, 85, false, weaponsOn},       {56, 73, 77, 85, false, weaponsOff},
-    {32, 45, 86, 94, false, boxesOn},         {46, 63, 86, 94, false, boxesOff},
-    {67, 129, 50, 58, false, editName1},      {67, 129, 59, 67, false, editName2},
-    {67, 129, 68, 76, false, editName3},      {66, 97, 95, 103, false, editMinutes},
-    {300, 311, 56, 66, false, scrollUp},      {300, 311, 180, 190, false, scrollDown},
-    {250, 298, 57, 189, true, clickList},     {207, 238, 85, 91, true, pickRandom},
-    {210, 235, 95, 101, false, clearLevels},  {127, 178, 163, 169, false, startGame},
-    {130, 175, 151, 157, false, exitGame},
-    {5, 40, 50, 58, true, cyclePlayer1},      {5, 40, 59, 67, true, cyclePlayer2},
-    {5, 40, 68, 76, true, cyclePlayer3},
+    {42, 50, 41, 49, false, setTwoPlayers},  {51, 58, 41, 49, false, setThreePlayers},
+    {42, 55, 77, 85, false, weaponsOn},      {56, 73, 77, 85, false, weaponsOff},
+    {32, 45, 86, 94, false, boxesOn},        {46, 63, 86, 94, false, boxesOff},
+    {67, 129, 50, 58, false, editName1},     {67, 129, 59, 67, false, editName2},
+    {67, 129, 68, 76, false, editName3},     {66, 97, 95, 103, false, editMinutes},
+    {300, 311, 56, 66, false, scrollUp},     {300, 311, 180, 190, false, scrollDown},
+    {250, 298, 57, 189, true, clickList},    {207, 238, 85, 91, true, pickRandom},
+    {210, 235, 95, 101, false, clearLevels}, {127, 178, 163, 169, false, startGame},
+    {130, 175, 151, 157, false, exitGame},   {5, 40, 50, 58, true, cyclePlayer1},
+    {5, 40, 59, 67, true, cyclePlayer2},     {5, 40, 68, 76, true, cyclePlayer3},
 };
 
 bool onScreen(int x, int y) { return x >= 0 && x < frameWidth && y >= 0 && y < frameHeight; }

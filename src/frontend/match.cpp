@@ -7,6 +7,7 @@
 #include "arena/explosion.h"
 #include "arena/round_builder.h"
 #include "arena/round_loop.h"
+#include "arena/round_screen.h"
 #include "arena/status_line.h"
 #include "arena/ufo_looks.h"
 #include "assets/graphics.h"
@@ -14,18 +15,17 @@
 #include "base/round_checksum.h"
 #include "base/round_state.h"
 #include "frontend/fatal_exit.h"
+#include "frontend/game.h"
 #include "frontend/hidden_options.h"
 #include "frontend/match_options.h"
 #include "frontend/music.h"
-#include "frontend/game.h"
 #include "frontend/player_kinds.h"
 #include "input/key_table.h"
 #include "presentation/arena_drawing.h"
 #include "presentation/frame_buffer.h"
+#include "presentation/pictures.h"
 #include "presentation/text.h"
 #include "sound/music_player.h"
-#include "presentation/pictures.h"
-#include "arena/round_screen.h"
 
 namespace {
 
@@ -52,8 +52,7 @@ RoundSetup roundSetupFromOptions(const MatchOptions& options, const HiddenOption
 void prepareRound(Game& game, const MatchFeed& feed) {
   const MatchState& match = game.match;
   RoundState& state = game.round;
-  RoundLevel level =
-      matchRoundLevel(game.levels, match.playlist, match.roundIndex, match.randomLevels, match.tieRound);
+  RoundLevel level = matchRoundLevel(game.levels, match.playlist, match.roundIndex, match.randomLevels, match.tieRound);
   level.source = feed.levels;
   const StartResult result = buildRound(level, roundSetupFromOptions(game.options, game.hidden, game.config), state);
   if (result != StartResult::ok) throw FatalExit{startFailureMessage(result), 0};

@@ -6,8 +6,7 @@ void takeMatchOptions(const GameConfig& config, MatchOptions& options) {
   const std::uint8_t* bytes = config.bytes;
   options.playerCount = bytes[cfgPlayerCount] == 3 ? 3 : 2;
   for (int p = 0; p < 3; ++p)
-    readConfigText(config, cfgPlayerNames + nameFieldBytes * p, nameFieldBytes, nameFieldBytes,
-                   options.playerNames[p]);
+    readConfigText(config, cfgPlayerNames + nameFieldBytes * p, nameFieldBytes, nameFieldBytes, options.playerNames[p]);
   options.weaponsOn = bytes[cfgWeaponsOn] != 0;
   options.boxesOn = bytes[cfgBoxesOn] != 0;
   options.roundMinutes = bytes[cfgRoundMinutes];

@@ -3,12 +3,12 @@
 #include <cstring>
 
 #include "assets/graphics.h"
-#include "presentation/frame_buffer.h"
 #include "frontend/menu_parts.h"
 #include "levels/level_name.h"
 #include "levels/level_preview.h"
-#include "presentation/text.h"
+#include "presentation/frame_buffer.h"
 #include "presentation/pictures.h"
+#include "presentation/text.h"
 
 namespace {
 
@@ -38,8 +38,7 @@ char shownCharacter(char c) {
 void drawLevelName(int row, const char* name, int colour) {
   char shown[levelNameSize];
   int n = 0;
-  for (; n < levelNameSize - 1 && name[n] != '\0'; ++n)
-    shown[n] = shownCharacter(name[n]);
+  for (; n < levelNameSize - 1 && name[n] != '\0'; ++n) shown[n] = shownCharacter(name[n]);
   shown[n] = '\0';
   drawTextOutlined(pictures().back, 251, 58 + 7 * row, shown, colour, plainOutline);
 }

@@ -3,12 +3,12 @@
 #include <cstdint>
 
 #include "assets/graphics.h"
-#include "presentation/frame_buffer.h"
 #include "frontend/match_options.h"
 #include "frontend/menu_parts.h"
 #include "platform/keyboard_port.h"
-#include "presentation/text.h"
+#include "presentation/frame_buffer.h"
 #include "presentation/pictures.h"
+#include "presentation/text.h"
 
 namespace {
 

@@ -10,11 +10,11 @@
 constexpr int visibleListRows = 19;
 
 struct MenuState {
-  std::int32_t top;     // first visible level
-  int x, y;             // pointer in screen pixels
-  bool buttonWasDown;   // left button in the previous pass
+  std::int32_t top;   // first visible level
+  int x, y;           // pointer in screen pixels
+  bool buttonWasDown; // left button in the previous pass
   MenuResult result;
-  bool pointerKept;     // a pointer patch is waiting to be restored
+  bool pointerKept; // a pointer patch is waiting to be restored
   int keptX, keptY;
   std::uint8_t pointerPatch[5][5];
   FrameBuffer background; // the picture under the fields, kept before values are drawn

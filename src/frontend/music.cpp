@@ -4,12 +4,11 @@
 #include <string>
 
 #include "base/random.h"
+#include "platform/common/ascii.h"
 #include "platform/files.h"
 #include "sound/music_player.h"
-#include "platform/common/ascii.h"
 
 namespace {
-
 
 constexpr const char* roundMasks[3] = {"SOUNDS\\*.MOD", "SOUNDS\\*.S3M", "SOUNDS\\*.XM"};
 constexpr const char* menuMasks[3] = {"SOUNDS\\MENU*.MOD", "SOUNDS\\MENU*.S3M", "SOUNDS\\MENU*.XM"};
@@ -71,4 +70,3 @@ void startRoundMusic(const MusicList& list) {
 void stopRoundMusic(const MusicList& list) {
   if (list.gameCount >= 1) stopMusic(musicPlayer());
 }
-

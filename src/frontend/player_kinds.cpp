@@ -30,5 +30,6 @@ void loadPlayerKinds(MatchOptions& options) {
 
 void savePlayerKind(const MatchOptions& options, int player) {
   const std::string key = "player" + std::to_string(player + 1);
-  platform::writePreferenceSetting(platform::preferencesFileName, key, platform::playerKindWord(options.playerKinds[player]));
+  platform::writePreferenceSetting(platform::preferencesFileName, key,
+                                   platform::playerKindWord(options.playerKinds[player]));
 }

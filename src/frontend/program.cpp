@@ -10,23 +10,21 @@
 #include <string>
 
 #include "arena/pause.h"
-#include "base/random.h"
 #include "assets/data_error.h"
 #include "assets/graphics.h"
-#include "presentation/frame_buffer.h"
-#include "frontend/screens.h"
 #include "assets/sound_effects.h"
+#include "base/random.h"
 #include "frontend/fatal_exit.h"
+#include "frontend/game.h"
 #include "frontend/hidden_options.h"
 #include "frontend/main_menu.h"
 #include "frontend/match.h"
 #include "frontend/match_options.h"
 #include "frontend/music.h"
+#include "frontend/player_kinds.h"
 #include "frontend/replay_playback.h"
 #include "frontend/replay_recorder.h"
-#include "sound/music_player.h"
-#include "frontend/game.h"
-#include "frontend/player_kinds.h"
+#include "frontend/screens.h"
 #include "input/key_table.h"
 #include "input/mouse.h"
 #include "platform/clock.h"
@@ -35,8 +33,10 @@
 #include "platform/gamepad.h"
 #include "platform/keyboard_port.h"
 #include "platform/quit.h"
-#include "presentation/text.h"
+#include "presentation/frame_buffer.h"
 #include "presentation/pictures.h"
+#include "presentation/text.h"
+#include "sound/music_player.h"
 
 namespace {
 
@@ -109,7 +109,6 @@ void programLoop(Game& game) {
     endRecording(*recorder);
   }
 }
-
 
 // A module left playing when the window was closed mid-menu or mid-round.
 // Only one module plays at a time; whichever list it came from, stopping it

@@ -3,7 +3,6 @@
 
 struct Game;
 
-
 // Start-up, the menu and match loop, shutdown and the credits. Returns the exit
 // code: 0 after a normal run (also after closing the window), after the missing
 // mouse message or a level without room; 1 when "ZORBLATT.CFG" is missing;

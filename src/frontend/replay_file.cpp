@@ -137,8 +137,8 @@ bool readHeader(Reader& r, ReplayHeader& h) {
   h.options.weaponsOn = weapons != 0;
   h.options.boxesOn = boxes != 0;
   h.options.roundMinutes = static_cast<std::int32_t>(minutes);
-  h.hidden = HiddenOptions{(hidden & 1) != 0, (hidden & 2) != 0, (hidden & 4) != 0, (hidden & 8) != 0,
-                           (hidden & 16) != 0};
+  h.hidden =
+      HiddenOptions{(hidden & 1) != 0, (hidden & 2) != 0, (hidden & 4) != 0, (hidden & 8) != 0, (hidden & 16) != 0};
   for (auto& name : h.options.playerNames)
     if (!r.getText(name, playerNameBytes, nameFieldBytes)) return false;
   for (std::uint8_t& key : h.keys) {
@@ -257,7 +257,8 @@ bool decodeReplay(const std::uint8_t* bytes, std::size_t size, ReplayFile& file,
     ok = r.get8(tag);
     if (!ok) break;
     if (tag == roundTag) {
-      if (file.rounds.size() >= replayMaxRounds) ok = r.fail("more rounds than any match plays");
+      if (file.rounds.size() >= replayMaxRounds)
+        ok = r.fail("more rounds than any match plays");
       else {
         file.rounds.emplace_back();
         ok = readRound(r, file.rounds.back(), file.header.levelCount);

@@ -25,10 +25,10 @@ struct ReplayHeader {
   std::uint32_t seed; // the generator as the match began
   MatchOptions options;
   HiddenOptions hidden;
-  std::uint8_t keys[15]; // the configured keys, as in ZORBLATT.CFG
-  std::int32_t levelCount;                // the level list's length (random levels draw over it)
+  std::uint8_t keys[15];                    // the configured keys, as in ZORBLATT.CFG
+  std::int32_t levelCount;                  // the level list's length (random levels draw over it)
   std::vector<std::int32_t> selectedLevels; // list indices, ascending
-  bool roundMusic;                        // a round module exists (choosing one draws a number)
+  bool roundMusic;                          // a round module exists (choosing one draws a number)
 };
 
 struct ReplayRound {

@@ -3,8 +3,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <string>
 #include <memory>
+#include <string>
 
 #include "base/random.h"
 #include "base/rules_version.h"
@@ -84,8 +84,10 @@ void readConsoleControls(Player& p) {
 
 void holdWhilePaused(Player& p, bool inRound) {
   for (;;) {
-    if (inRound) readRoundControls(p);
-    else readConsoleControls(p);
+    if (inRound)
+      readRoundControls(p);
+    else
+      readConsoleControls(p);
     if (!p.paused) return;
     platform::waitVerticalRetrace();
   }
@@ -135,9 +137,8 @@ void compareRound(void* context, const Game& game, std::uint64_t checksum) {
     throw ReplayStop{ReplayOutcome::differs, text};
   }
   if (checksum != round.checksum) {
-    std::snprintf(text, sizeof text, "%s differs: checksum %016llx, the recording %016llx",
-                  roundText(p.round).c_str(), static_cast<unsigned long long>(checksum),
-                  static_cast<unsigned long long>(round.checksum));
+    std::snprintf(text, sizeof text, "%s differs: checksum %016llx, the recording %016llx", roundText(p.round).c_str(),
+                  static_cast<unsigned long long>(checksum), static_cast<unsigned long long>(round.checksum));
     throw ReplayStop{ReplayOutcome::differs, text};
   }
   for (int i = 0; i < 3; ++i)
@@ -215,8 +216,7 @@ bool loadReplay(const char* hostPath, ReplayFile& file, std::string& problem) {
   }
   if (file.header.rulesVersion != rulesVersion) {
     problem = std::string(hostPath) + ": recorded with rules version " + std::to_string(file.header.rulesVersion) +
-              " (" + file.header.programVersion + "), this program plays rules version " +
-              std::to_string(rulesVersion);
+              " (" + file.header.programVersion + "), this program plays rules version " + std::to_string(rulesVersion);
     return false;
   }
   return true;

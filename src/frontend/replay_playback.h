@@ -17,8 +17,8 @@ enum class ReplayOutcome {
 
 struct ReplayReport {
   ReplayOutcome outcome;
-  int roundsSame;    // rounds that played the same
-  std::string text;  // one line: what differed, or how far it went
+  int roundsSame;   // rounds that played the same
+  std::string text; // one line: what differed, or how far it went
 };
 
 // Reads and checks a replay file (host path). False with one line in `problem`

@@ -30,8 +30,10 @@ void writeFiles(ReplayRecorder& r) {
 
 void record(void* context, InputMoment moment, FrameInput& input) {
   ReplayRecorder& r = *static_cast<ReplayRecorder*>(context);
-  if (moment == InputMoment::roundFrame) encodeInputSample(r.encoder, input.down);
-  else if (moment == InputMoment::tableKey) r.round.tableKey = input.consoleKey;
+  if (moment == InputMoment::roundFrame)
+    encodeInputSample(r.encoder, input.down);
+  else if (moment == InputMoment::tableKey)
+    r.round.tableKey = input.consoleKey;
   else {
     r.standingsShown = true;
     r.standingsKey = input.consoleKey;

@@ -18,7 +18,7 @@ constexpr int replaysKept = 50;
 struct ReplayRecorder {
   bool recording;
   bool failed;
-  std::vector<std::string> paths; // DOS paths written after every round
+  std::vector<std::string> paths;  // DOS paths written after every round
   std::vector<std::uint8_t> bytes; // the file so far
   ReplayRound round;               // the round under way
   InputEncoder encoder;

@@ -28,8 +28,10 @@ void scoreRound(const std::int32_t held[3], int playerCount, std::int32_t roundS
   std::int64_t sum = 0;
   for (int p = 0; p < playerCount && p < 3; ++p) sum += held[p];
   if (sum == 0) return;
-  if (playerCount == 3) scoreThree(held, roundScore);
-  else scoreTwo(held, roundScore);
+  if (playerCount == 3)
+    scoreThree(held, roundScore);
+  else
+    scoreTwo(held, roundScore);
 }
 
 bool matchTied(const std::int32_t totals[3], int playerCount) {

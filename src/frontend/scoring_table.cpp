@@ -8,8 +8,8 @@
 #include "input/key_table.h"
 #include "platform/clock.h"
 #include "presentation/frame_buffer.h"
-#include "presentation/text.h"
 #include "presentation/pictures.h"
+#include "presentation/text.h"
 
 namespace {
 
@@ -17,7 +17,9 @@ constexpr int tableColour = 230;
 constexpr int tableStep = 6;
 constexpr std::uint8_t escCode = 27;
 
-void emboss(FrameBuffer& fb, int x, int y, const char* text) { drawTextEmbossed(fb, x, y, text, tableColour, tableStep); }
+void emboss(FrameBuffer& fb, int x, int y, const char* text) {
+  drawTextEmbossed(fb, x, y, text, tableColour, tableStep);
+}
 void embossNumber(FrameBuffer& fb, int x, int y, std::int32_t value) {
   drawNumberEmbossed(fb, x, y, value, tableColour, tableStep);
 }
@@ -27,8 +29,10 @@ bool applyTieRule(MatchState& match, int playerCount) {
   if (match.roundIndex != match.roundCount - 1) return false;
   match.tieRound = matchTied(match.totalScore, playerCount);
   if (!match.tieRound) return false;
-  if (match.randomLevels) match.roundIndex = -1;
-  else match.roundCount += 1;
+  if (match.randomLevels)
+    match.roundIndex = -1;
+  else
+    match.roundCount += 1;
   return true;
 }
 

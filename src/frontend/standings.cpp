@@ -4,11 +4,11 @@
 #include <cstring>
 
 #include "assets/graphics.h"
-#include "presentation/frame_buffer.h"
 #include "frontend/match.h"
 #include "frontend/scoring.h"
-#include "presentation/text.h"
+#include "presentation/frame_buffer.h"
 #include "presentation/pictures.h"
+#include "presentation/text.h"
 
 namespace {
 

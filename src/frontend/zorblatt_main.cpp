@@ -8,15 +8,14 @@
 
 namespace {
 
-constexpr const char* helpText =
-    "Usage: zorblatt [hurry] [machinegun] [showthatredthing] [lotsofbox] [statistics]\n"
-    "A bomb-passing arcade game for two or three players on one keyboard.\n"
-    "The words (any case, any order) switch on hidden modes; README.TXT explains them.\n"
-    "  --help     show this and end\n"
-    "  --version  show the version and end\n"
-    "Run from a game directory, the game uses the files there; installed, it keeps\n"
-    "your files in $XDG_DATA_HOME/zorblatt (~/.local/share/zorblatt).\n"
-    "ZORB_AUDIO_DEBUG=1 lets the sound library's own messages through.\n";
+constexpr const char* helpText = "Usage: zorblatt [hurry] [machinegun] [showthatredthing] [lotsofbox] [statistics]\n"
+                                 "A bomb-passing arcade game for two or three players on one keyboard.\n"
+                                 "The words (any case, any order) switch on hidden modes; README.TXT explains them.\n"
+                                 "  --help     show this and end\n"
+                                 "  --version  show the version and end\n"
+                                 "Run from a game directory, the game uses the files there; installed, it keeps\n"
+                                 "your files in $XDG_DATA_HOME/zorblatt (~/.local/share/zorblatt).\n"
+                                 "ZORB_AUDIO_DEBUG=1 lets the sound library's own messages through.\n";
 
 // --help and --version answer before any window opens.
 bool answeredOnTerminal(int argc, char** argv) {

@@ -21,9 +21,7 @@ void clearLevel(LevelData& level) { std::memset(&level, 0, sizeof level); }
 
 // A teleporter must stand inside the border: on the ring its tile is overwritten
 // by the border, and outside the grid it has no tile at all.
-bool insideBorder(int col, int row) {
-  return col >= 1 && col <= mapColumns - 2 && row >= 1 && row <= mapRows - 2;
-}
+bool insideBorder(int col, int row) { return col >= 1 && col <= mapColumns - 2 && row >= 1 && row <= mapRows - 2; }
 
 void addTeleporter(LevelData& level, int type, int col, int row) {
   if (type != pairedType && type != randomType) return;

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "levels/level_name.h"
-#include "platform/files.h"
 #include "platform/common/ascii.h"
+#include "platform/files.h"
 
 namespace {
 
@@ -75,17 +75,15 @@ bool addLevelFile(LevelList& list, const char* fileName) {
   return true;
 }
 
-void sortLevelList(LevelList& list) {
-  std::stable_sort(list.entries, list.entries + list.count, entryLess);
-}
+void sortLevelList(LevelList& list) { std::stable_sort(list.entries, list.entries + list.count, entryLess); }
 
 void buildLevelList(LevelList& list) {
   list.count = 0;
   std::vector<std::string> names = platform::findFiles("LEVELS\\*.LVL");
   // Sorting before the 500 are taken keeps the same 500 whatever the directory order.
-  names.erase(std::remove_if(names.begin(), names.end(),
-                             [](const std::string& n) { return n.size() < extensionLength; }),
-              names.end());
+  names.erase(
+      std::remove_if(names.begin(), names.end(), [](const std::string& n) { return n.size() < extensionLength; }),
+      names.end());
   std::sort(names.begin(), names.end(), nameLess);
   for (const std::string& name : names) {
     if (list.count >= maxLevels) break;

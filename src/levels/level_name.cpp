@@ -19,11 +19,16 @@ bool decodeUtf8(const unsigned char* s, std::size_t n, char32_t* points, std::si
     int extra;
     char32_t point;
     char32_t least;
-    if (lead < 0x80) extra = 0, point = lead, least = 0;
-    else if ((lead & 0xE0) == 0xC0) extra = 1, point = lead & 0x1F, least = 0x80;
-    else if ((lead & 0xF0) == 0xE0) extra = 2, point = lead & 0x0F, least = 0x800;
-    else if ((lead & 0xF8) == 0xF0) extra = 3, point = lead & 0x07, least = 0x10000;
-    else return false;
+    if (lead < 0x80)
+      extra = 0, point = lead, least = 0;
+    else if ((lead & 0xE0) == 0xC0)
+      extra = 1, point = lead & 0x1F, least = 0x80;
+    else if ((lead & 0xF0) == 0xE0)
+      extra = 2, point = lead & 0x0F, least = 0x800;
+    else if ((lead & 0xF8) == 0xF0)
+      extra = 3, point = lead & 0x07, least = 0x10000;
+    else
+      return false;
     if (i + 1 + std::size_t(extra) > n) return false;
     for (int k = 1; k <= extra; ++k) {
       const int bits = continuation(s[i + std::size_t(k)]);

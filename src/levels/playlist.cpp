@@ -17,8 +17,8 @@ void buildPlaylist(const LevelList& list, Playlist& playlist) {
   }
 }
 
-std::int32_t chooseRoundLevel(const LevelList& list, const Playlist& playlist,
-                              std::int32_t roundIndex, bool randomLevels, bool tieRound) {
+std::int32_t chooseRoundLevel(const LevelList& list, const Playlist& playlist, std::int32_t roundIndex,
+                              bool randomLevels, bool tieRound) {
   if (list.count <= 0) return -1;
   if (randomLevels || tieRound) return nextRandom() % list.count;
   if (roundIndex < 0 || roundIndex >= playlist.count) return -1;

@@ -18,5 +18,5 @@ void buildPlaylist(const LevelList& list, Playlist& playlist);
 // (one random number) with randomLevels or tieRound, else the playlist entry.
 // Returns -1 without drawing when the list is empty or the index is outside
 // the playlist.
-std::int32_t chooseRoundLevel(const LevelList& list, const Playlist& playlist,
-                              std::int32_t roundIndex, bool randomLevels, bool tieRound);
+std::int32_t chooseRoundLevel(const LevelList& list, const Playlist& playlist, std::int32_t roundIndex,
+                              bool randomLevels, bool tieRound);

@@ -27,9 +27,7 @@ bool isReached(const ReachMap& reach, int col, int row) {
   return reach.cells[row * mapColumns + col] == reachReached;
 }
 
-bool onGrid(std::int32_t col, std::int32_t row) {
-  return col >= 0 && col < mapColumns && row >= 0 && row < mapRows;
-}
+bool onGrid(std::int32_t col, std::int32_t row) { return col >= 0 && col < mapColumns && row >= 0 && row < mapRows; }
 
 // A UFO is two tiles wide: it moves up or down only where the cell beside the
 // target and the one beside the start are both open, on one side or the other.
@@ -109,13 +107,15 @@ void buildReachLists(RoundState& state, ReachMap& reachMap) {
     reachMap.cells[i] = (code >= 1 && code <= 71) ? reachObstacle : reachOpen;
   }
   const std::int32_t teleporters =
-      state.teleporterCount < 0 ? 0 : (state.teleporterCount > teleporterSlots ? teleporterSlots : state.teleporterCount);
+      state.teleporterCount < 0 ? 0
+                                : (state.teleporterCount > teleporterSlots ? teleporterSlots : state.teleporterCount);
 
   Walk walk{reachMap, {}, {}, state, teleporters, {}, 0};
   for (int i = 0; i < cellCount; ++i) walk.pairedAt[i] = noTeleporter;
   for (std::int32_t i = 0; i < teleporters; ++i) {
     const Teleporter& t = state.teleporters[i];
-    if (t.kind >= 1 && t.kind <= 4 && onGrid(t.col, t.row)) walk.pairedAt[t.row * mapColumns + t.col] = static_cast<std::int8_t>(i);
+    if (t.kind >= 1 && t.kind <= 4 && onGrid(t.col, t.row))
+      walk.pairedAt[t.row * mapColumns + t.col] = static_cast<std::int8_t>(i);
   }
   if (starts.players[0].found) run(walk, starts.players[0].row * mapColumns + starts.players[0].col);
   collectSpots(state, reachMap, teleporters);

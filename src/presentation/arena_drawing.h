@@ -1,9 +1,9 @@
 // Tile and sprite drawing of the arena into the frame buffer given, mirrored while turned
 // (byte 63999 - o instead of o).
 #pragma once
-#include <cstdint>
 #include "base/round_state.h"
 #include "presentation/frame_buffer.h"
+#include <cstdint>
 
 struct TileSet;
 struct UfoSprites;

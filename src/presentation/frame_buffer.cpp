@@ -9,8 +9,8 @@
 void waitRetrace() { platform::waitVerticalRetrace(); }
 
 void setPaletteEntry(int index, int red, int green, int blue) {
-  platform::writeDac(static_cast<std::uint8_t>(index), static_cast<std::uint8_t>(red),
-                     static_cast<std::uint8_t>(green), static_cast<std::uint8_t>(blue));
+  platform::writeDac(static_cast<std::uint8_t>(index), static_cast<std::uint8_t>(red), static_cast<std::uint8_t>(green),
+                     static_cast<std::uint8_t>(blue));
 }
 
 void setPalette(const Palette& palette) {
@@ -21,8 +21,7 @@ void setPalette(const Palette& palette) {
   }
 }
 
-void presentFrame(const FrameBuffer& back, bool marker, bool wobbling, std::int32_t wobblePhase,
-                  bool waitForRetrace) {
+void presentFrame(const FrameBuffer& back, bool marker, bool wobbling, std::int32_t wobblePhase, bool waitForRetrace) {
   // The raster marker: background black while waiting, red while the next frame is built.
   if (marker) setPaletteEntry(0, 0, 0, 0);
   if (waitForRetrace) waitRetrace();

@@ -11,8 +11,7 @@ void setPalette(const Palette& palette);
 // The per-frame step: raster marker (entry 0 black during the wait, red after),
 // retrace wait, then a plain copy of the back buffer to the Screen, or while
 // wobbling the copy shifted by the rows of wobblePhase.
-void presentFrame(const FrameBuffer& back, bool marker, bool wobbling, std::int32_t wobblePhase,
-                  bool waitForRetrace);
+void presentFrame(const FrameBuffer& back, bool marker, bool wobbling, std::int32_t wobblePhase, bool waitForRetrace);
 // A plain copy of the whole back buffer to the Screen, with no wait.
 void showBackBuffer(const FrameBuffer& back);
 

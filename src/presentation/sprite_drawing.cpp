@@ -1,8 +1,8 @@
 #include <cstdint>
 
+#include "assets/graphics.h"
 #include "base/random.h"
 #include "base/tiles.h"
-#include "assets/graphics.h"
 #include "presentation/arena_drawing.h"
 
 namespace {
@@ -19,7 +19,7 @@ struct SpriteDraw {
   std::int32_t left, top; // pixel of the sprite's top-left corner
   std::int64_t chance;    // stealth: a pixel shows when r mod 100 < chance
   bool stealthed;
-  bool upright;           // the turn's picker: drawn at its turned place but not turned
+  bool upright; // the turn's picker: drawn at its turned place but not turned
 };
 
 // Speeds are not capped: each component is held to +-1000 before squaring, which keeps
@@ -64,7 +64,8 @@ void repairAroundUfos(FrameBuffer& fb, const TileSet& tiles, const RoundState& s
     const int col0 = blockStart(tileOf(state.ufos[p].prevX), mapColumns - 1);
     const int row0 = blockStart(tileOf(state.ufos[p].prevY), mapRows - 1);
     for (int row = row0; row < row0 + 5; ++row) {
-      for (int col = col0; col < col0 + 5; ++col) drawTile(fb, tiles, col, row, state.map.tiles[row * mapColumns + col], turned);
+      for (int col = col0; col < col0 + 5; ++col)
+        drawTile(fb, tiles, col, row, state.map.tiles[row * mapColumns + col], turned);
     }
   }
 }

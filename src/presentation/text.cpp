@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "presentation/frame_buffer.h"
-#include "presentation/text_glyphs.h"
 #include "presentation/pictures.h"
+#include "presentation/text_glyphs.h"
 
 namespace {
 

@@ -8,7 +8,6 @@
 #include "platform/files.h"
 #include "presentation/text.h"
 
-
 static unsigned bigEndian16(const std::uint8_t* p) { return (unsigned(p[0]) << 8) | p[1]; }
 
 static void clearFont(Font& font) {

@@ -22,7 +22,6 @@ struct Glyph {
   const std::uint8_t* pixels; // width * height bytes, row by row; null when width is 0
 };
 
-
 // Checks a font image and takes it into font. Returns nullptr when it is sound,
 // else what is wrong (font is then left empty).
 const char* parseFont(const std::uint8_t* data, std::size_t size, Font& font);

@@ -29,7 +29,8 @@ void drawTile(FrameBuffer& fb, const TileSet& tiles, int col, int row, std::uint
 
 void drawArenaTiles(FrameBuffer& fb, const TileSet& tiles, const RoundState& state, bool turned) {
   for (int row = 0; row < mapRows; ++row) {
-    for (int col = 0; col < mapColumns; ++col) drawTile(fb, tiles, col, row, state.map.tiles[row * mapColumns + col], turned);
+    for (int col = 0; col < mapColumns; ++col)
+      drawTile(fb, tiles, col, row, state.map.tiles[row * mapColumns + col], turned);
   }
 }
 

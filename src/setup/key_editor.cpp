@@ -1,10 +1,10 @@
 #include <cstring>
 
+#include "input/key_names.h"
 #include "input/key_table.h"
 #include "platform/clock.h"
 #include "platform/display.h"
 #include "platform/keyboard_port.h"
-#include "input/key_names.h"
 #include "setup/setup_state.h"
 
 namespace {

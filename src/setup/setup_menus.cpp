@@ -49,8 +49,14 @@ bool menuPass(SetupState& state, const MenuLayout& layout) {
   switch (code) {
   case 13: return true;
   case 27: state.leaveFlag = true; break;
-  case 72: case 104: if (state.menuSelection > 1) --state.menuSelection; break;
-  case 80: case 112: if (state.menuSelection < 4) ++state.menuSelection; break;
+  case 72:
+  case 104:
+    if (state.menuSelection > 1) --state.menuSelection;
+    break;
+  case 80:
+  case 112:
+    if (state.menuSelection < 4) ++state.menuSelection;
+    break;
   default: break;
   }
   return false;
@@ -84,7 +90,8 @@ bool acceptedInName(std::uint8_t code) {
 
 void runSetupMenu(SetupState& state) {
   static const std::string underline = underlineOf(0, 22, 0);
-  const MenuLayout layout{"Zorblatt setup program", underline.c_str(),
+  const MenuLayout layout{"Zorblatt setup program",
+                          underline.c_str(),
                           {"Sound setup", "Levels creators name", "Keyboard setup", "       Exit       "}};
   while (!state.leaveFlag) {
     if (!menuPass(state, layout)) continue;
@@ -99,7 +106,8 @@ void runSetupMenu(SetupState& state) {
 
 void runSoundSetupMenu(SetupState& state) {
   static const std::string underline = underlineOf(6, 11, 5);
-  const MenuLayout layout{"      Sound setup     ", underline.c_str(),
+  const MenuLayout layout{"      Sound setup     ",
+                          underline.c_str(),
                           {"Configure sound card", "Music volume", "Sound volume", "       Back       "}};
   while (!state.leaveFlag) {
     if (!menuPass(state, layout)) continue;

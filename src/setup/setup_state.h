@@ -6,8 +6,8 @@
 #include "base/text_screen.h"
 
 struct SetupState {
-  GameConfig record;                        // the file as loaded (at most 84 bytes)
-  char creatorName[creatorNameBytes + 1];   // working copies, put back on save
+  GameConfig record;                      // the file as loaded (at most 84 bytes)
+  char creatorName[creatorNameBytes + 1]; // working copies, put back on save
   std::uint8_t keys[15];
   int musicVolume;
   int soundVolume;

@@ -52,7 +52,8 @@ bool openListedDevice(int index, const platform::AudioFormat& want, platform::Au
   }
   if (index < 0 || index > machine) return false;
   const bool opened = platform::audioOpen(index == 0 ? -1 : index - 1, want, got, audioCallback, user);
-  if (opened && (got.rate < minimumRate || got.rate > 192000 || got.channels < 1 || (got.bits != 8 && got.bits != 16))) {
+  if (opened &&
+      (got.rate < minimumRate || got.rate > 192000 || got.channels < 1 || (got.bits != 8 && got.bits != 16))) {
     platform::audioClose(); // a format the mixer cannot feed
     return false;
   }

@@ -4,9 +4,9 @@
 #include <cstring>
 #include <string>
 
+#include "base/text_screen.h"
 #include "platform/display.h"
 #include "platform/keyboard_port.h"
-#include "base/text_screen.h"
 
 namespace soundkit {
 
@@ -26,8 +26,10 @@ enum class Key { up, down, enter, escape, other };
 // is passed over, so the arrows arrive as their scan codes 72 and 80.
 Key keyOf(std::uint8_t code) {
   switch (code) {
-  case 72: case 104: return Key::up;
-  case 80: case 112: return Key::down;
+  case 72:
+  case 104: return Key::up;
+  case 80:
+  case 112: return Key::down;
   case 13: return Key::enter;
   case 27: return Key::escape;
   default: return Key::other;
@@ -80,8 +82,12 @@ int chooseFromList(DialogList& list) {
     first = std::clamp(first, list.selected - visibleRows + 1, list.selected);
     drawList(list, first);
     switch (keyOf(platform::readConsoleKey())) {
-    case Key::up: if (list.selected > 0) --list.selected; break;
-    case Key::down: if (list.selected < list.count - 1) ++list.selected; break;
+    case Key::up:
+      if (list.selected > 0) --list.selected;
+      break;
+    case Key::down:
+      if (list.selected < list.count - 1) ++list.selected;
+      break;
     case Key::enter: return list.selected;
     case Key::escape: return -1;
     case Key::other: break;

@@ -65,7 +65,7 @@ struct Mixer {
   EffectChannel effects[maxEffectChannels];
   SampleSlot samples[maxSamples];
   ModuleSlot modules[maxModules];
-  int playingSlot; // module slot now playing, -1 none
+  int playingSlot;    // module slot now playing, -1 none
   float moduleGain;   // reached at the end of the last chunk
   float moduleTarget; // set by setModuleVolume
   float mix[2 * mixChunkFrames];

@@ -63,8 +63,8 @@ int chooseCustomRate() {
 
 // The mixing method goes with the rate but is not kept: the file has no place for it.
 bool chooseMethod() {
-  DialogList methods{"Select the mixing method",
-                     {"Normal (low quality, faster)", "Interpolating (high quality, slower)"}, 2, 1};
+  DialogList methods{
+      "Select the mixing method", {"Normal (low quality, faster)", "Interpolating (high quality, slower)"}, 2, 1};
   return chooseFromList(methods) >= 0;
 }
 

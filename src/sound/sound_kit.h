@@ -36,8 +36,8 @@ bool startSample(SampleHandle sample, std::uint16_t channel, int priority, int r
 ModuleHandle loadModuleFile(const char* path);
 PlayHandle startModule(ModuleHandle module, int loop);
 bool setModuleVolume(PlayHandle play, int volume);
-int moduleStatus(PlayHandle play);                   // the song position (order)
-bool jumpToPosition(PlayHandle play, int position);  // continue from that order
+int moduleStatus(PlayHandle play);                  // the song position (order)
+bool jumpToPosition(PlayHandle play, int position); // continue from that order
 bool stopModulePlay(PlayHandle play);
 bool unloadModule(ModuleHandle module);
 bool unloadSample(SampleHandle sample);

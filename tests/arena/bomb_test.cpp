@@ -3,8 +3,8 @@
 #include "arena/bomb.h"
 #include "arena/collisions.h"
 #include "arena/explosion.h"
-#include "base/random.h"
 #include "arena/setup_round.h"
+#include "base/random.h"
 #include "round_fixture.h"
 
 using namespace fixture;

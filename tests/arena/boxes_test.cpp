@@ -3,11 +3,11 @@
 #include <cmath>
 
 #include "arena/boxes.h"
-#include "base/random.h"
 #include "arena/round_loop.h"
+#include "arena/round_screen.h"
+#include "base/random.h"
 #include "platform/headless/headless.h"
 #include "round_fixture.h"
-#include "arena/round_screen.h"
 
 using namespace fixture;
 

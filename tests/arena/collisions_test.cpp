@@ -51,8 +51,8 @@ TEST_F(CollisionTest, ContactNeedsBothAxesWithinTheBody) {
   const struct {
     float bx, by;
     bool touch;
-  } cases[] = {{115.0f, 100.0f, true}, {115.5f, 100.0f, false}, {100.0f, 107.0f, true}, {100.0f, 107.5f, false},
-               {85.0f, 93.0f, true},  {84.9f, 93.0f, false}};
+  } cases[] = {{115.0f, 100.0f, true},  {115.5f, 100.0f, false}, {100.0f, 107.0f, true},
+               {100.0f, 107.5f, false}, {85.0f, 93.0f, true},    {84.9f, 93.0f, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.bx << "," << c.by);
     auto s = makeRound(2);
@@ -105,8 +105,8 @@ TEST_F(CollisionTest, UnstickingDrawsFourWholeSpeedsInOrder) {
   const struct {
     float bx, by;
     int divisor; // 0: no unsticking
-  } cases[] = {{100.5f, 100.0f, 10}, {101.0f, 101.0f, 10}, {103.0f, 102.0f, 20}, {103.0f, 103.0f, 0},
-               {104.0f, 100.0f, 0}};
+  } cases[] = {
+      {100.5f, 100.0f, 10}, {101.0f, 101.0f, 10}, {103.0f, 102.0f, 20}, {103.0f, 103.0f, 0}, {104.0f, 100.0f, 0}};
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.bx << "," << c.by);
     auto s = makeRound(2);
@@ -121,9 +121,10 @@ TEST_F(CollisionTest, UnstickingDrawsFourWholeSpeedsInOrder) {
       continue;
     }
     setRandomSeed(99);
-    const float want[4] = {
-        static_cast<float>((50 - nextRandom() % 101) / c.divisor), static_cast<float>((50 - nextRandom() % 101) / c.divisor),
-        static_cast<float>((50 - nextRandom() % 101) / c.divisor), static_cast<float>((50 - nextRandom() % 101) / c.divisor)};
+    const float want[4] = {static_cast<float>((50 - nextRandom() % 101) / c.divisor),
+                           static_cast<float>((50 - nextRandom() % 101) / c.divisor),
+                           static_cast<float>((50 - nextRandom() % 101) / c.divisor),
+                           static_cast<float>((50 - nextRandom() % 101) / c.divisor)};
     EXPECT_EQ(s->ufos[0].dx, want[0]);
     EXPECT_EQ(s->ufos[0].dy, want[1]);
     EXPECT_EQ(s->ufos[1].dx, want[2]);

@@ -4,14 +4,14 @@
 #include <cstring>
 
 #include "arena/explosion.h"
-#include "base/random.h"
+#include "arena/round_screen.h"
 #include "assets/graphics.h"
-#include "presentation/frame_buffer.h"
+#include "base/random.h"
 #include "platform/display.h"
 #include "platform/headless/headless.h"
-#include "round_fixture.h"
+#include "presentation/frame_buffer.h"
 #include "presentation/pictures.h"
-#include "arena/round_screen.h"
+#include "round_fixture.h"
 
 using namespace fixture;
 

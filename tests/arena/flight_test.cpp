@@ -46,7 +46,7 @@ TEST_F(FlightTest, OppositeKeysCancelAndChangedThrustReplacesTheDefault) {
 
 struct BounceCase {
   const char* name;
-  float dx, dy;        // velocity towards the wall
+  float dx, dy; // velocity towards the wall
   float wantDx, wantDy;
   bool sound;
 };
@@ -54,10 +54,8 @@ struct BounceCase {
 // UFO at the centre of tile (10, 10); the wall is the next tile in the direction of motion.
 TEST_F(FlightTest, WallBouncesKeepHalfTheSpeedAndSoundAboveHalfAPixel) {
   const BounceCase cases[] = {
-      {"ceiling fast", 0.0f, -2.0f, 0.0f, 1.0f, true},
-      {"ceiling slow", 0.0f, -0.4f, 0.0f, 0.2f, false},
-      {"floor fast", 0.0f, 2.0f, 0.0f, -1.0f, true},
-      {"left wall fast", -3.0f, 0.0f, 1.5f, 0.0f, true},
+      {"ceiling fast", 0.0f, -2.0f, 0.0f, 1.0f, true},      {"ceiling slow", 0.0f, -0.4f, 0.0f, 0.2f, false},
+      {"floor fast", 0.0f, 2.0f, 0.0f, -1.0f, true},        {"left wall fast", -3.0f, 0.0f, 1.5f, 0.0f, true},
       {"right wall slow", 0.5f, 0.0f, -0.25f, 0.0f, false},
   };
   for (const BounceCase& c : cases) {
@@ -115,7 +113,7 @@ TEST_F(FlightTest, TileAtOutsideTheGridIsSolid) {
     float x, y;
     bool solid;
   } cases[] = {
-      {-9.0f, 100.0f, true}, {330.0f, 100.0f, true}, {100.0f, -9.0f, true},  {100.0f, 201.0f, true},
+      {-9.0f, 100.0f, true}, {330.0f, 100.0f, true}, {100.0f, -9.0f, true},   {100.0f, 201.0f, true},
       {1e30f, 100.0f, true}, {-1e30f, -1e30f, true}, {100.0f, 100.0f, false}, {-0.5f, 100.0f, true},
   };
   for (const auto& c : cases) {
@@ -128,7 +126,8 @@ TEST_F(FlightTest, TileAtOutsideTheGridIsSolid) {
 }
 
 TEST_F(FlightTest, NoSpeedCarriesAUfoOutOfTheGrid) {
-  const float speeds[][2] = {{50.0f, 0.0f}, {-400.0f, 3.0f}, {7.9f, -250.0f}, {1e9f, 1e9f}, {-1e20f, 2.0f}, {-1.0f, 0.0f}};
+  const float speeds[][2] = {{50.0f, 0.0f}, {-400.0f, 3.0f}, {7.9f, -250.0f},
+                             {1e9f, 1e9f},  {-1e20f, 2.0f},  {-1.0f, 0.0f}};
   for (const auto& v : speeds) {
     auto round = makeRound(2);
     round->map.tiles[5 * 40 + 0] = 0; // a hole in the border ring

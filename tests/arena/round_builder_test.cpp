@@ -4,10 +4,10 @@
 
 #include <memory>
 
+#include "../levels/level_fixtures.h"
 #include "arena/round_builder.h"
 #include "base/random.h"
 #include "round_fixture.h"
-#include "../levels/level_fixtures.h"
 
 namespace {
 
@@ -28,8 +28,9 @@ TEST(RoundBuilder, BombDrawFirstThenTheLevelsTeleporterThenNoMore) {
     const std::uint32_t after = randomSeed();
     setRandomSeed(77);
     auto state = std::make_unique<RoundState>();
-    ASSERT_EQ(buildRound(levelFileBytes(level.bytes.data(), level.bytes.size()), fixture::defaultSetup(players), *state),
-              StartResult::ok);
+    ASSERT_EQ(
+        buildRound(levelFileBytes(level.bytes.data(), level.bytes.size()), fixture::defaultSetup(players), *state),
+        StartResult::ok);
     EXPECT_EQ(randomSeed(), after) << "two draws in all";
     EXPECT_EQ(state->bombState, 4 + bombDraw % players);
     ASSERT_EQ(state->teleporterCount, 1);

@@ -4,11 +4,11 @@
 
 #include <cstring>
 
-#include "base/random.h"
 #include "assets/graphics.h"
-#include "presentation/frame_buffer.h"
+#include "base/random.h"
 #include "input/key_table.h"
 #include "platform/headless/headless.h"
+#include "presentation/frame_buffer.h"
 #include "presentation/pictures.h"
 
 namespace fixture {

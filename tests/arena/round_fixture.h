@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "arena/round_screen.h"
-#include "base/round_state.h"
 #include "arena/setup_round.h"
 #include "assets/sound_effects.h"
+#include "base/round_state.h"
 
 namespace fixture {
 

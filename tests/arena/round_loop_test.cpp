@@ -6,23 +6,23 @@
 #include <random>
 #include <vector>
 
-#include "sound/music_player.h"
 #include "arena/pause.h"
-#include "base/random.h"
 #include "arena/round_loop.h"
+#include "arena/round_screen.h"
 #include "arena/status_line.h"
-#include "base/tiles.h"
 #include "assets/graphics.h"
-#include "presentation/frame_buffer.h"
+#include "base/random.h"
+#include "base/tiles.h"
 #include "frontend/music.h"
 #include "frontend/temp_dir.h"
 #include "input/key_table.h"
 #include "platform/headless/headless.h"
+#include "presentation/frame_buffer.h"
+#include "presentation/pictures.h"
 #include "round_fixture.h"
+#include "sound/music_player.h"
 #include "sound/music_watch.h"
 #include "sound/sound_kit.h"
-#include "presentation/pictures.h"
-#include "arena/round_screen.h"
 
 using namespace fixture;
 
@@ -55,10 +55,10 @@ TEST_F(RoundLoopTest, ClockCountsDownAndBlinksTheLastTenSeconds) {
     int minutes, seconds;
     bool lastTen, visible, tick;
   } cases[] = {
-      {0, 1, 0, false, true, false},     {1, 0, 59, false, true, false},   {3500, 0, 10, false, true, false},
-      {3501, 0, 9, true, true, false},   {3534, 0, 9, true, true, false},  {3535, 0, 9, true, false, false},
-      {3569, 0, 9, true, false, false},  {3570, 0, 9, true, true, true},   {3571, 0, 8, true, true, false},
-      {4130, 0, 1, true, true, true},    {4199, 0, 0, true, false, false},
+      {0, 1, 0, false, true, false},    {1, 0, 59, false, true, false},   {3500, 0, 10, false, true, false},
+      {3501, 0, 9, true, true, false},  {3534, 0, 9, true, true, false},  {3535, 0, 9, true, false, false},
+      {3569, 0, 9, true, false, false}, {3570, 0, 9, true, true, true},   {3571, 0, 8, true, true, false},
+      {4130, 0, 1, true, true, true},   {4199, 0, 0, true, false, false},
   };
   auto s = makeRound(2);
   for (const auto& c : cases) {
@@ -76,17 +76,17 @@ TEST_F(RoundLoopTest, ClockCountsDownAndBlinksTheLastTenSeconds) {
 TEST_F(RoundLoopTest, StatusLineRepaintRunsEachTilePixelAcross304Pixels) {
   std::uint8_t* edge = &pictures().graphics.tiles.pixels[66 * 64];
   std::memset(edge, 0, 64);
-  edge[0] = 5;          // row 0: pixel 0 ...
-  edge[7] = 7;          // ... and pixel 7, whose run overwrites most of pixel 0's
-  edge[2 * 8 + 3] = 9;  // row 2: pixel 3 alone; row 1 all see-through
+  edge[0] = 5;         // row 0: pixel 0 ...
+  edge[7] = 7;         // ... and pixel 7, whose run overwrites most of pixel 0's
+  edge[2 * 8 + 3] = 9; // row 2: pixel 3 alone; row 1 all see-through
   std::memset(pictures().back.pixels, 1, frameBytes);
   repaintStatusLine(fixture::roundScreen());
   const std::uint8_t* fb = pictures().back.pixels;
   const struct {
     int x, y;
     std::uint8_t want;
-  } cases[] = {{7, 0, 1},   {8, 0, 5},   {14, 0, 5},  {15, 0, 7}, {311, 0, 7}, {318, 0, 7},
-               {319, 0, 1}, {100, 1, 1}, {10, 2, 1},  {11, 2, 9}, {314, 2, 9}, {315, 2, 1}, {100, 8, 1}};
+  } cases[] = {{7, 0, 1},   {8, 0, 5},  {14, 0, 5}, {15, 0, 7},  {311, 0, 7}, {318, 0, 7}, {319, 0, 1},
+               {100, 1, 1}, {10, 2, 1}, {11, 2, 9}, {314, 2, 9}, {315, 2, 1}, {100, 8, 1}};
   for (const auto& c : cases) EXPECT_EQ(fb[c.y * frameWidth + c.x], c.want) << c.x << "," << c.y;
 }
 
@@ -107,7 +107,9 @@ TEST_F(RoundLoopTest, StatusLineSkippedOnlyWhenItsPixelsWouldNotChange) {
     std::swap(*copy, pictures().back);
     return copy;
   };
-  auto statusRows = [](const FrameBuffer& fb) { return std::vector<std::uint8_t>(fb.pixels, fb.pixels + 16 * frameWidth); };
+  auto statusRows = [](const FrameBuffer& fb) {
+    return std::vector<std::uint8_t>(fb.pixels, fb.pixels + 16 * frameWidth);
+  };
   drawStatusLine(*s, screen);
   EXPECT_EQ(statusRows(pictures().back), statusRows(*fresh()));
   std::memset(pictures().back.pixels + 3 * frameWidth, 0xEE, 2 * frameWidth); // an object drawn across it
@@ -129,8 +131,11 @@ TEST_F(RoundLoopTest, StatisticsOrderAndShares) {
     int players;
     int held[3];
     int order[3];
-  } cases[] = {{3, {5, 1, 3}, {1, 2, 0}}, {3, {2, 2, 1}, {2, 0, 1}}, {3, {0, 0, 0}, {0, 1, 2}},
-               {2, {9, 3, 0}, {1, 0, 2}}, {3, {7, 7, 7}, {0, 1, 2}}};
+  } cases[] = {{3, {5, 1, 3}, {1, 2, 0}},
+               {3, {2, 2, 1}, {2, 0, 1}},
+               {3, {0, 0, 0}, {0, 1, 2}},
+               {2, {9, 3, 0}, {1, 0, 2}},
+               {3, {7, 7, 7}, {0, 1, 2}}};
   auto s = makeRound(3);
   for (const auto& c : cases) {
     s->setup.numPlayers = static_cast<std::uint8_t>(c.players);
@@ -139,7 +144,8 @@ TEST_F(RoundLoopTest, StatisticsOrderAndShares) {
     statisticsOrder(*s, order);
     for (int i = 0; i < c.players; ++i) EXPECT_EQ(order[i], c.order[i]) << i;
   }
-  const int shares[][3] = {{1, 3, 33}, {2, 3, 67}, {1, 8, 13}, {0, 5, 0}, {5, 5, 100}, {415799, 415800, 100}, {1, 200, 1}};
+  const int shares[][3] = {{1, 3, 33}, {2, 3, 67}, {1, 8, 13}, {0, 5, 0}, {5, 5, 100}, {415799, 415800, 100},
+                           {1, 200, 1}};
   for (const auto& sh : shares) EXPECT_EQ(heldShare(sh[0], sh[1]), sh[2]) << sh[0] << "/" << sh[1];
 }
 
@@ -414,7 +420,9 @@ TEST_F(RoundLoopTest, HostileLevelsAndWildSpeedsStayInBounds) {
         }
       }
       runFrame(*s, fixture::roundScreen());
-      for (int p = 0; p < 3; ++p) ASSERT_TRUE(centreInsideGrid(s->ufos[p])) << f << " " << p << " at " << s->ufos[p].x << "," << s->ufos[p].y << " prev " << s->ufos[p].prevX << "," << s->ufos[p].prevY;
+      for (int p = 0; p < 3; ++p)
+        ASSERT_TRUE(centreInsideGrid(s->ufos[p])) << f << " " << p << " at " << s->ufos[p].x << "," << s->ufos[p].y
+                                                  << " prev " << s->ufos[p].prevX << "," << s->ufos[p].prevY;
     }
   }
 }

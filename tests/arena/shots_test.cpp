@@ -3,13 +3,13 @@
 #include <cmath>
 #include <vector>
 
-#include "base/random.h"
+#include "arena/round_screen.h"
 #include "arena/shots.h"
 #include "assets/graphics.h"
+#include "base/random.h"
 #include "presentation/frame_buffer.h"
-#include "round_fixture.h"
 #include "presentation/pictures.h"
-#include "arena/round_screen.h"
+#include "round_fixture.h"
 
 using namespace fixture;
 
@@ -128,8 +128,11 @@ TEST_F(ShotTest, AimHistoryRecordsOnlyDecidedDirections) {
     Key a, b;
     bool two;
     int hx, hy; // recorded entry 0, or 9 for no record
-  } cases[] = {{left, left, false, -1, 0}, {left, right, true, 9, 9}, {left, up, true, -1, -1},
-               {left, right, true, 9, 9}, {down, down, false, 0, 1}};
+  } cases[] = {{left, left, false, -1, 0},
+               {left, right, true, 9, 9},
+               {left, up, true, -1, -1},
+               {left, right, true, 9, 9},
+               {down, down, false, 0, 1}};
   for (const auto& c : cases) {
     for (int i = 0; i < aimHistoryLength; ++i) u.aimX[i] = u.aimY[i] = 7;
     hold(0, c.a);
@@ -243,7 +246,8 @@ TEST_F(ShotTest, PixelsOutsideTheFrameAreNotWritten) {
     // the frame's right edge would land on the next row; the sanitizers watch the rest.
     const int x = static_cast<int>(st[0]), y = static_cast<int>(st[1]);
     const std::uint8_t code = s->map.tiles[(y / 8) * mapColumns + x / 8];
-    expected[static_cast<std::size_t>(y * frameWidth + x)] = pictures().graphics.tiles.pixels[code * 64 + (y % 8) * 8 + x % 8];
+    expected[static_cast<std::size_t>(y * frameWidth + x)] =
+        pictures().graphics.tiles.pixels[code * 64 + (y % 8) * 8 + x % 8];
   }
   for (int i = 0; i < frameBytes; ++i) ASSERT_EQ(fb.pixels[i], expected[static_cast<std::size_t>(i)]) << i;
 }

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "base/random.h"
-#include "arena/teleporters.h"
-#include "round_fixture.h"
 #include "arena/round_screen.h"
+#include "arena/teleporters.h"
+#include "base/random.h"
+#include "round_fixture.h"
 
 using namespace fixture;
 

@@ -6,17 +6,17 @@
 
 #include "assets/data_error.h"
 #include "assets/graphics.h"
-#include "presentation/frame_buffer.h"
-#include "frontend/screens.h"
 #include "data_dir.h"
+#include "frontend/screens.h"
 #include "platform/display.h"
 #include "platform/headless/headless.h"
+#include "presentation/frame_buffer.h"
 #include "presentation/pictures.h"
 
 namespace {
 
-const std::size_t entrySizes[19] = {20736, 128, 128, 128, 128, 128, 128, 128, 128, 128,
-                                    64000, 64000, 64000, 64000, 0, 132, 132, 132, 132};
+const std::size_t entrySizes[19] = {20736, 128,   128,   128,   128, 128, 128, 128, 128, 128,
+                                    64000, 64000, 64000, 64000, 0,   132, 132, 132, 132};
 
 // Entry k filled with a pattern that names it: byte i is (i * 7 + k) mod 251.
 Bytes entryPattern(int k) {
@@ -83,9 +83,8 @@ TEST_F(GraphicsLoaderTest, TileSheetDecodesSkippingGapsAndBorder) {
   struct Case {
     int tile, row, column, sheetX, sheetY;
   } cases[] = {
-      {0, 0, 0, 1, 1},       {0, 7, 7, 8, 8},       {1, 0, 0, 10, 1},
-      {16, 0, 0, 1, 10},     {17, 3, 5, 15, 13},    {255, 0, 0, 136, 136},
-      {255, 7, 7, 143, 143}, {15, 2, 1, 137, 3},    {240, 6, 0, 1, 142},
+      {0, 0, 0, 1, 1},       {0, 7, 7, 8, 8},       {1, 0, 0, 10, 1},   {16, 0, 0, 1, 10},   {17, 3, 5, 15, 13},
+      {255, 0, 0, 136, 136}, {255, 7, 7, 143, 143}, {15, 2, 1, 137, 3}, {240, 6, 0, 1, 142},
   };
   for (const Case& c : cases)
     EXPECT_EQ(pictures().graphics.tiles.pixels[c.tile * 64 + c.row * 8 + c.column], sheet[c.sheetY * 144 + c.sheetX])
@@ -186,22 +185,41 @@ const Damage damages[] = {
     {"missing palette file", "DATA\\PALETTES.DAT", [](Bytes&, Bytes&) {}, false, true, 7},
     {"empty archive", "DATA\\GRAFFAS.VKR", [](Bytes& a, Bytes&) { truncateTo(a, 0); }, false, false, 15},
     {"one-byte archive", "DATA\\GRAFFAS.VKR", [](Bytes& a, Bytes&) { truncateTo(a, 1); }, false, false, 15},
-    {"directory below 768", "DATA\\GRAFFAS.VKR", [](Bytes& a, Bytes&) { a[0] = 0x02; a[1] = 0xFF; }, false, false, 15},
-    {"directory beyond the end", "DATA\\GRAFFAS.VKR", [](Bytes& a, Bytes&) { a[0] = 0xFF; a[1] = 0xF0; truncateTo(a, 0xFFF0); }, false, false, 15},
+    {"directory below 768", "DATA\\GRAFFAS.VKR",
+     [](Bytes& a, Bytes&) {
+       a[0] = 0x02;
+       a[1] = 0xFF;
+     },
+     false, false, 15},
+    {"directory beyond the end", "DATA\\GRAFFAS.VKR",
+     [](Bytes& a, Bytes&) {
+       a[0] = 0xFF;
+       a[1] = 0xF0;
+       truncateTo(a, 0xFFF0);
+     },
+     false, false, 15},
     {"entries beyond the end", "DATA\\GRAFFAS.VKR",
-     [](Bytes& a, Bytes&) { for (int k = 0; k < 19; ++k) setEntryOffset(a, k, 0xFFFFF0); }, false, false, 15},
+     [](Bytes& a, Bytes&) {
+       for (int k = 0; k < 19; ++k) setEntryOffset(a, k, 0xFFFFF0);
+     },
+     false, false, 15},
     {"entries cut short", "DATA\\GRAFFAS.VKR",
-     [](Bytes& a, Bytes&) { for (int k = 0; k < 19; ++k) setEntryOffset(a, k, std::uint32_t(a.size() - 100)); }, false, false, 15},
-    {"archive cut in its directory", "DATA\\GRAFFAS.VKR", [](Bytes& a, Bytes&) { truncateTo(a, 1010); }, false, false, 15},
+     [](Bytes& a, Bytes&) {
+       for (int k = 0; k < 19; ++k) setEntryOffset(a, k, std::uint32_t(a.size() - 100));
+     },
+     false, false, 15},
+    {"archive cut in its directory", "DATA\\GRAFFAS.VKR", [](Bytes& a, Bytes&) { truncateTo(a, 1010); }, false, false,
+     15},
     {"short palette file", "DATA\\PALETTES.DAT", [](Bytes&, Bytes& p) { truncateTo(p, 767); }, false, false, 7},
-    {"palette file without its third palette", "DATA\\PALETTES.DAT", [](Bytes&, Bytes& p) { truncateTo(p, 2000); }, false, false, 6},
+    {"palette file without its third palette", "DATA\\PALETTES.DAT", [](Bytes&, Bytes& p) { truncateTo(p, 2000); },
+     false, false, 6},
 };
 
-INSTANTIATE_TEST_SUITE_P(Files, DamagedDataTest, ::testing::ValuesIn(damages),
-                         [](const auto& info) {
-                           std::string n = info.param.name;
-                           for (char& ch : n) if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-                           return n;
-                         });
+INSTANTIATE_TEST_SUITE_P(Files, DamagedDataTest, ::testing::ValuesIn(damages), [](const auto& info) {
+  std::string n = info.param.name;
+  for (char& ch : n)
+    if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+  return n;
+});
 
 } // namespace

@@ -73,9 +73,9 @@ TEST(FloatMath, EqualsTheLibraryOnEveryArgumentOfTheRules) {
 // reduction, and up to the largest float (the last bits of 2/pi).
 TEST(FloatMath, ReducesArgumentsNearQuarterTurnsAndHugeOnesExactly) {
   const float inf = std::numeric_limits<float>::infinity();
-  const float cases[] = {1.5707963f,    3.14159274f,   4.71238899f,  6.28318548f,    524287.97f, 524288.0f,
-                         1647099.25f,   8388607.5f,    16777216.0f,  1.0e10f,        1.0e20f,    1.0e30f,
-                         3.0e38f,       floatOf(0x7f7fffff), 1.0e5f * 3.14159274f};
+  const float cases[] = {1.5707963f, 3.14159274f, 4.71238899f, 6.28318548f,         524287.97f,
+                         524288.0f,  1647099.25f, 8388607.5f,  16777216.0f,         1.0e10f,
+                         1.0e20f,    1.0e30f,     3.0e38f,     floatOf(0x7f7fffff), 1.0e5f * 3.14159274f};
   for (float magnitude : cases) {
     for (float x : {magnitude, -magnitude, std::nextafter(magnitude, 0.0f), std::nextafter(magnitude, inf)}) {
       EXPECT_EQ(bitsOf(sineOf(x)), bitsOf(librarySine(x))) << std::hexfloat << x;

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "input/key_names.h"
 #include "base/text_screen.h"
+#include "input/key_names.h"
 
 namespace {
 
@@ -31,7 +31,10 @@ TEST(TextScreen, PutStringClipsAtTheRightEdgeAndNeverWraps) {
 }
 
 TEST(TextScreen, SetColoursTakesOnlyValuesInRange) {
-  struct Case { int fg, bg; std::uint8_t expectFg, expectBg; };
+  struct Case {
+    int fg, bg;
+    std::uint8_t expectFg, expectBg;
+  };
   const Case cases[] = {{16, 7, 1, 7}, {4, -1, 4, 7}, {15, 15, 15, 15}, {-1, 16, 1, 7}, {0, 0, 0, 0}};
   for (const Case& c : cases) {
     TextScreen ts = blankScreen();
@@ -81,10 +84,24 @@ TEST(TextScreen, UnframedBoxLeavesTheRightColumnAndBottomRow) {
 }
 
 TEST(KeyNames, TableMatchesTheScanCodes) {
-  struct Case { std::uint8_t code; const char* name; };
-  const Case cases[] = {{0x00, "Unknown 00h"}, {0x01, "ESC"}, {0x1C, "Enter"}, {0x29, "\xF5"}, {0x2B, "\\"},
-                        {0x36, "Right Shift"}, {0x48, "Up Arrow"}, {0x4C, "Keypad 5"}, {0x55, "Unknown 55h"},
-                        {0x58, "F12"}, {0x59, ""}, {0x7F, ""}, {0x80, ""}, {0xFF, ""}};
+  struct Case {
+    std::uint8_t code;
+    const char* name;
+  };
+  const Case cases[] = {{0x00, "Unknown 00h"},
+                        {0x01, "ESC"},
+                        {0x1C, "Enter"},
+                        {0x29, "\xF5"},
+                        {0x2B, "\\"},
+                        {0x36, "Right Shift"},
+                        {0x48, "Up Arrow"},
+                        {0x4C, "Keypad 5"},
+                        {0x55, "Unknown 55h"},
+                        {0x58, "F12"},
+                        {0x59, ""},
+                        {0x7F, ""},
+                        {0x80, ""},
+                        {0xFF, ""}};
   for (const Case& c : cases) EXPECT_STREQ(keyName(c.code), c.name) << int(c.code);
 }
 

@@ -15,9 +15,9 @@ inline std::vector<uint8_t> readAll(const std::filesystem::path& path) { return 
 
 // Not entered: the generator is given the folder's path.
 struct ScratchDir {
-    support::ScratchDir scratch;
-    std::filesystem::path path;
-    explicit ScratchDir(const std::string& tag) : scratch("zorb_audio_" + tag, false), path(scratch.path()) {}
+  support::ScratchDir scratch;
+  std::filesystem::path path;
+  explicit ScratchDir(const std::string& tag) : scratch("zorb_audio_" + tag, false), path(scratch.path()) {}
 };
 
 } // namespace audio_test

@@ -12,19 +12,19 @@
 
 #include "art.h"
 #include "assets/graphics.h"
-#include "presentation/frame_buffer.h"
-#include "frontend/screens.h"
 #include "datagen.h"
 #include "font.h"
+#include "frontend/screens.h"
 #include "levels/level_preview.h"
 #include "palettes.h"
 #include "platform/headless/headless.h"
+#include "presentation/frame_buffer.h"
 #include "presentation/text.h"
 #include "presentation/text_glyphs.h"
 
+#include "presentation/pictures.h"
 #include "support/file_bytes.h"
 #include "support/scratch_dir.h"
-#include "presentation/pictures.h"
 
 namespace {
 
@@ -77,8 +77,10 @@ int dominantColour(const std::uint8_t* pixels, int count) {
   int best = -1, bestCount = 0;
   bool tie = false;
   for (const auto& [colour, c] : n) {
-    if (c > bestCount) best = colour, bestCount = c, tie = false;
-    else if (c == bestCount) tie = true;
+    if (c > bestCount)
+      best = colour, bestCount = c, tie = false;
+    else if (c == bestCount)
+      tie = true;
   }
   return tie ? -1 : best;
 }
@@ -101,20 +103,25 @@ TEST_F(GeneratedGraphics, LoadersReadBackWhatWasDrawn) {
   for (int t = 0; t < 256; ++t)
     for (int r = 0; r < 8; ++r)
       for (int c = 0; c < 8; ++c)
-        ASSERT_EQ(pictures().graphics.tiles.pixels[t * 64 + r * 8 + c], sheet.pixels[(1 + 9 * (t / 16) + r) * 144 + 1 + 9 * (t % 16) + c])
+        ASSERT_EQ(pictures().graphics.tiles.pixels[t * 64 + r * 8 + c],
+                  sheet.pixels[(1 + 9 * (t / 16) + r) * 144 + 1 + 9 * (t % 16) + c])
             << "tile " << t;
   const auto ufos = datagen::makeUfoSprites();
   for (int i = 0; i < 9; ++i) EXPECT_EQ(0, std::memcmp(pictures().graphics.ufos.pixels[i], ufos[i].pixels.data(), 128));
   const auto arrows = datagen::makeListArrows();
-  for (int i = 0; i < 4; ++i) EXPECT_EQ(0, std::memcmp(pictures().graphics.arrows.pixels[i], arrows[i].pixels.data(), 132));
+  for (int i = 0; i < 4; ++i)
+    EXPECT_EQ(0, std::memcmp(pictures().graphics.arrows.pixels[i], arrows[i].pixels.data(), 132));
   EXPECT_EQ(0, std::memcmp(menuScreen_.pixels, datagen::makeMenuScreen().pixels.data(), frameBytes));
   EXPECT_EQ(0, std::memcmp(loadingScreen_.pixels, datagen::makeLoadingScreen().pixels.data(), frameBytes));
-  EXPECT_EQ(0, std::memcmp(pictures().graphics.tables.endOfMatch.pixels, datagen::makeEndOfMatchScreen().pixels.data(), frameBytes));
-  EXPECT_EQ(0, std::memcmp(pictures().graphics.tables.scoringTable.pixels, datagen::makeScoringScreen().pixels.data(), frameBytes));
+  EXPECT_EQ(0, std::memcmp(pictures().graphics.tables.endOfMatch.pixels, datagen::makeEndOfMatchScreen().pixels.data(),
+                           frameBytes));
+  EXPECT_EQ(0, std::memcmp(pictures().graphics.tables.scoringTable.pixels, datagen::makeScoringScreen().pixels.data(),
+                           frameBytes));
   const PaletteBytes archive = datagen::archivePalette();
   EXPECT_FALSE(pictures().palette.eightBit);
   EXPECT_EQ(0, std::memcmp(pictures().palette.rgb, archive.data(), 768));
-  EXPECT_TRUE(pictures().graphics.loadingPalette.eightBit && pictures().graphics.matchPalette.eightBit && pictures().graphics.tablePalette.eightBit);
+  EXPECT_TRUE(pictures().graphics.loadingPalette.eightBit && pictures().graphics.matchPalette.eightBit &&
+              pictures().graphics.tablePalette.eightBit);
   EXPECT_EQ(0, std::memcmp(pictures().graphics.tablePalette.rgb, datagen::tablePalette().data(), 768));
   for (std::uint8_t v : archive) ASSERT_LE(v, 63) << "the archive palette is 6-bit";
   EXPECT_EQ(pictures().font.height, datagen::fontHeight);
@@ -235,7 +242,9 @@ TEST_F(GeneratedGraphics, TextsStandOnPlainEnoughGround) {
   for (const TextPlace& t : menu) EXPECT_GE(worstContrast(menuScreen_, arc, false, t), 30.0) << t.what;
   const PaletteBytes p0 = datagen::loadingPalette();
   const TextPlace loading[] = {
-      {"loading lines", 1, 65, 230, 4}, {"loading lines", 1, 77, 230, 4}, {"loading lines", 1, 89, 230, 4},
+      {"loading lines", 1, 65, 230, 4},
+      {"loading lines", 1, 77, 230, 4},
+      {"loading lines", 1, 89, 230, 4},
       {"version", 270, 13, textWidth("v2.1"), 15},
       {"key prompt", 40, 180, textWidth("Press any key to continue"), 15},
   };
@@ -249,10 +258,12 @@ TEST_F(GeneratedGraphics, TextsStandOnPlainEnoughGround) {
   // Embossed table texts on their panels.
   const PaletteBytes p2 = datagen::tablePalette();
   const TextPlace scoring[] = {{"heading", 13, 9, 150, 230}, {"rows", 13, 45, 150, 230}, {"tie", 13, 114, 150, 230}};
-  for (const TextPlace& t : scoring) EXPECT_GE(worstContrast(pictures().graphics.tables.scoringTable, p2, true, t), 25.0) << t.what;
+  for (const TextPlace& t : scoring)
+    EXPECT_GE(worstContrast(pictures().graphics.tables.scoringTable, p2, true, t), 25.0) << t.what;
   const PaletteBytes p1 = datagen::matchPalette();
   const TextPlace standings[] = {{"second", 21, 174, 80, 38}, {"first", 122, 184, 80, 38}, {"third", 222, 174, 80, 38}};
-  for (const TextPlace& t : standings) EXPECT_GE(worstContrast(pictures().graphics.tables.endOfMatch, p1, true, t), 25.0) << t.what;
+  for (const TextPlace& t : standings)
+    EXPECT_GE(worstContrast(pictures().graphics.tables.endOfMatch, p1, true, t), 25.0) << t.what;
 }
 
 TEST(PaletteFile, EmbossingRampsAreLitFromTheTopLeft) {
@@ -292,7 +303,8 @@ TEST_F(GeneratedGraphics, StandingsPlacesUseTheReplacedRanges) {
       const int range = (c - 192) / 16; // 0 second, 1 first, 2 third
       ++counts[range];
       if (range == 2) {
-        EXPECT_TRUE(x >= 206 && x <= 313 && y >= 67 && y <= 112) << "third place colour outside its box at " << x << ", " << y;
+        EXPECT_TRUE(x >= 206 && x <= 313 && y >= 67 && y <= 112)
+            << "third place colour outside its box at " << x << ", " << y;
       }
     }
   for (int range = 0; range < 3; ++range) EXPECT_GT(counts[range], 300) << range;
@@ -311,7 +323,7 @@ TEST_F(GeneratedGraphics, MenuPatchesArePlainAndFramed) {
     const char* what;
     int x, y, w, h;
   } patches[] = {
-      {"name 1", 68, 51, 61, 7},   {"name 2", 68, 60, 61, 7},      {"name 3", 68, 69, 61, 7},
+      {"name 1", 68, 51, 61, 7},       {"name 2", 68, 60, 61, 7},        {"name 3", 68, 69, 61, 7},
       {"round length", 67, 96, 16, 7}, {"level list", 250, 57, 49, 133}, {"creator", 203, 45, 109, 7},
       {"miniature", 203, 56, 40, 25},
   };
@@ -327,9 +339,9 @@ TEST_F(GeneratedGraphics, MenuPatchesArePlainAndFramed) {
   struct Region {
     const char* what;
     int x0, y0, x1, y1;
-  } regions[] = {{"2", 42, 41, 50, 49},        {"3", 51, 41, 58, 49},        {"weapons on", 42, 77, 55, 85},
+  } regions[] = {{"2", 42, 41, 50, 49},           {"3", 51, 41, 58, 49},        {"weapons on", 42, 77, 55, 85},
                  {"weapons off", 56, 77, 73, 85}, {"boxes on", 32, 86, 45, 94}, {"boxes off", 46, 86, 63, 94},
-                 {"random", 207, 85, 238, 91},  {"clear", 210, 95, 235, 101}, {"start", 127, 163, 178, 169},
+                 {"random", 207, 85, 238, 91},    {"clear", 210, 95, 235, 101}, {"start", 127, 163, 178, 169},
                  {"exit", 130, 151, 175, 157}};
   const int backdropLo = datagen::arc::violet, backdropHi = datagen::arc::violet + 15;
   for (const Region& r : regions)
@@ -372,13 +384,26 @@ TEST_F(GeneratedGraphics, FontFitsTheGamesTexts) {
     const char* text;
     int x, right;
   } fits[] = {
-      {"Players", 5, 41},    {"Weapons", 5, 41},  {"Boxes", 5, 31},       {"Player1", 5, 44},  {"name", 45, 66},
-      {"Round length", 5, 65}, {"ON", 44, 55},    {"OFF", 58, 73},        {"ON", 34, 45},      {"OFF", 48, 63},
-      {"Random", 208, 238},  {"Clear", 211, 235}, {"Exit game", 131, 175}, {"Start game", 128, 178},
-      {"99", 68, 82},        {"Loading graphics . . . . . . . . . . . . . . . . . . . . . . . .", 1, 195},
+      {"Players", 5, 41},
+      {"Weapons", 5, 41},
+      {"Boxes", 5, 31},
+      {"Player1", 5, 44},
+      {"name", 45, 66},
+      {"Round length", 5, 65},
+      {"ON", 44, 55},
+      {"OFF", 58, 73},
+      {"ON", 34, 45},
+      {"OFF", 48, 63},
+      {"Random", 208, 238},
+      {"Clear", 211, 235},
+      {"Exit game", 131, 175},
+      {"Start game", 128, 178},
+      {"99", 68, 82},
+      {"Loading graphics . . . . . . . . . . . . . . . . . . . . . . . .", 1, 195},
       {"Loading sounds . . . . . . . . . . . . . . . . . . . . . . . . .", 1, 195},
       {"Initializing other stuff . . . . . . . . . . . . . . . . . .", 1, 195},
-      {"Scoring after round", 13, 143}, {"Total rounds:", 13, 103},
+      {"Scoring after round", 13, 143},
+      {"Total rounds:", 13, 103},
   };
   // The last set column is two before the pen's end (the width counts the gap after the last glyph).
   for (const Fit& f : fits) EXPECT_LE(f.x + textWidth(f.text) - 2, f.right) << f.text;

@@ -143,15 +143,15 @@ TEST(LevelProblem, RefusesLevelsARoundCouldNotUse) {
   for (int r = 1; r < 24; ++r) split.at(20, r, '#');
   Source joined = split; // paired teleporters on either side join the halves
   joined.at(10, 10, 'P').at(30, 10, 'P');
-  Case cases[] = {{"open", open, ""},
-                  {"one room", walled, "three UFOs"},
-                  {"split", split, "player 2"},
-                  {"joined", joined, ""}};
+  Case cases[] = {
+      {"open", open, ""}, {"one room", walled, "three UFOs"}, {"split", split, "player 2"}, {"joined", joined, ""}};
   for (const Case& c : cases) {
     const auto bytes = datagen::levelFileBytes(datagen::parseLevelSource(c.source.text(), c.what));
     const std::string problem = datagen::levelProblem(bytes);
-    if (std::string(c.problem).empty()) EXPECT_EQ(problem, "") << c.what;
-    else EXPECT_NE(problem.find(c.problem), std::string::npos) << c.what << ": " << problem;
+    if (std::string(c.problem).empty())
+      EXPECT_EQ(problem, "") << c.what;
+    else
+      EXPECT_NE(problem.find(c.problem), std::string::npos) << c.what << ": " << problem;
   }
 }
 

@@ -20,12 +20,18 @@ TEST(GameConfigDefaults, MatchTheSetupProgramsNewFile) {
                                   0x20, 0x0F, 0x17, 0x25, 0x24, 0x26, 0x30};
   for (int i = 0; i < gameConfigBytes; ++i) {
     int expected = 0;
-    if (i == cfgPlayerCount) expected = 2;
-    else if (i == cfgWeaponsOn || i == cfgBoxesOn) expected = 1;
-    else if (i == cfgRoundMinutes) expected = 3;
-    else if (i >= cfgKeys && i < cfgKeys + 15) expected = keys[i - cfgKeys];
-    else if (i == cfgMusicVolume) expected = 48;
-    else if (i == cfgSoundVolume) expected = 64;
+    if (i == cfgPlayerCount)
+      expected = 2;
+    else if (i == cfgWeaponsOn || i == cfgBoxesOn)
+      expected = 1;
+    else if (i == cfgRoundMinutes)
+      expected = 3;
+    else if (i >= cfgKeys && i < cfgKeys + 15)
+      expected = keys[i - cfgKeys];
+    else if (i == cfgMusicVolume)
+      expected = 48;
+    else if (i == cfgSoundVolume)
+      expected = 64;
     EXPECT_EQ(config.bytes[i], expected) << "byte " << i;
   }
 }
@@ -38,7 +44,9 @@ TEST(GameConfigRead, MissingFileIsReportedAndLeavesZeros) {
 }
 
 TEST(GameConfigRead, ShortFileReadsZerosPastItsEndAndLongFileStopsAt84) {
-  struct Case { int size; };
+  struct Case {
+    int size;
+  };
   for (Case c : {Case{0}, Case{1}, Case{40}, Case{83}, Case{84}, Case{200}}) {
     TempDirScope dir;
     std::vector<unsigned char> bytes(c.size);

@@ -36,8 +36,7 @@ void writeConfigFile(const GameConfig& config, const std::vector<std::uint8_t>& 
 // True when every pixel that `text` drawn embossed (colour 230, step 6) at
 // (x, y) on an empty picture sets holds the same value in `fb`.
 bool showsEmbossed(const FrameBuffer& fb, int x, int y, const char* text, int colour = 230, int step = 6);
-bool showsEmbossedNumber(const FrameBuffer& fb, int x, int y, std::int32_t value, int colour = 230,
-                         int step = 6);
+bool showsEmbossedNumber(const FrameBuffer& fb, int x, int y, std::int32_t value, int colour = 230, int step = 6);
 // The same for plain and for outlined text.
 bool showsText(const FrameBuffer& fb, int x, int y, const char* text, int colour);
 bool showsOutlined(const FrameBuffer& fb, int x, int y, const char* text, int colour, int outline);

@@ -27,7 +27,7 @@ GameConfig helpConfig() {
 }
 
 class HelpRun : public ::testing::Test {
- protected:
+protected:
   void SetUp() override { reset(); }
   void reset() {
     headless::reset();

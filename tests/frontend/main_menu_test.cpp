@@ -9,9 +9,9 @@
 #include <string>
 
 #include "base/random.h"
+#include "frontend/game.h"
 #include "frontend/match_options.h"
 #include "frontend/program_runner.h"
-#include "frontend/game.h"
 #include "levels/level_preview.h"
 #include "presentation/text.h"
 
@@ -20,7 +20,7 @@ namespace {
 constexpr std::uint8_t enter = 13, esc = 27, backspace = 8;
 
 class MenuRun : public ::testing::Test {
- protected:
+protected:
   void SetUp() override {
     headless::reset();
     std::vector<FixtureLevel> levels;
@@ -68,9 +68,9 @@ std::unique_ptr<FrameBuffer> expectedMenu(const MenuLook& look) {
     const char* text;
   };
   const Label labels[] = {
-      {5, 43, "Players"}, {44, 43, "2 3"},  {5, 52, "Player1"}, {45, 52, "name"}, {5, 61, "Player2"},
-      {45, 61, "name"},   {5, 70, "Player3"}, {45, 70, "name"}, {5, 79, "Weapons"}, {44, 79, "ON"},
-      {58, 79, "OFF"},    {5, 88, "Boxes"},  {5, 97, "Round length"},
+      {5, 43, "Players"}, {44, 43, "2 3"},    {5, 52, "Player1"},      {45, 52, "name"},   {5, 61, "Player2"},
+      {45, 61, "name"},   {5, 70, "Player3"}, {45, 70, "name"},        {5, 79, "Weapons"}, {44, 79, "ON"},
+      {58, 79, "OFF"},    {5, 88, "Boxes"},   {5, 97, "Round length"},
   };
   for (const Label& l : labels) drawTextOutlined(fb, l.x, l.y, l.text, 1, 7);
   auto button = [&](int x, int y, const char* text, bool lit) {
@@ -90,7 +90,8 @@ std::unique_ptr<FrameBuffer> expectedMenu(const MenuLook& look) {
   drawNumberOutlined(fb, 68, 97, look.minutes, 1, 7);
   drawTextOutlined(fb, 83, 97, "MIN", 1, 7);
   if (look.minutesEdited) {
-    for (int y = 96; y < 103; ++y) std::fill(fb.pixels + y * frameWidth + 67, fb.pixels + y * frameWidth + 83, menuFill);
+    for (int y = 96; y < 103; ++y)
+      std::fill(fb.pixels + y * frameWidth + 67, fb.pixels + y * frameWidth + 83, menuFill);
     drawNumberOutlined(fb, 68, 97, look.minutes, 1, 7);
   }
   for (int row = 0; row < 19 && look.top + row < 20; ++row) {
@@ -294,20 +295,21 @@ TEST_F(MenuRun, OptionsNamesAndRoundLength) {
 
 TEST_F(MenuRun, LevelListScrollingSelectionAndPreview) {
   std::uint32_t t = 2000;
-  holdAt(t, 305, 185, 500);      // down arrow, held: stops at top 1
-  clickAt(t += 800, 270, 60);    // the row at top: L01
-  clickAt(t += 300, 270, 190);   // below the list: nothing
+  holdAt(t, 305, 185, 500);    // down arrow, held: stops at top 1
+  clickAt(t += 800, 270, 60);  // the row at top: L01
+  clickAt(t += 300, 270, 190); // below the list: nothing
   // Held on rows 2, 4, 6 and 8 (L03, L05, L07, L09) for times less than a
   // pass apart: each is toggled once, however many passes it is held for.
   for (int k = 0; k < 4; ++k) holdAt(t += 800, 270, 72 + 14 * k, 500 + 5 * k);
-  clickAt(t += 800, 305, 60);    // up arrow: top 0
-  clickAt(t += 300, 270, 60);    // L00, whose preview names its maker
+  clickAt(t += 800, 305, 60); // up arrow: top 0
+  clickAt(t += 300, 270, 60); // L00, whose preview names its maker
   RunResult run = runGame({});
   ASSERT_TRUE(run.exhausted);
 
   const LevelList& list = testGame().levels;
   ASSERT_EQ(list.count, 20);
-  for (int i = 0; i < list.count; ++i) EXPECT_EQ(list.entries[i].selected, i == 0 || i == 1 || (i >= 3 && i <= 9 && i % 2 == 1)) << i;
+  for (int i = 0; i < list.count; ++i)
+    EXPECT_EQ(list.entries[i].selected, i == 0 || i == 1 || (i >= 3 && i <= 9 && i % 2 == 1)) << i;
 
   auto fb = screenCopy();
   EXPECT_EQ(pixel(*fb, 300, 56), arrowFill[0]);  // at the top: up arrow dim
@@ -333,13 +335,20 @@ TEST_F(MenuRun, LevelNamesBeyondAsciiShowGlyphsPlainLettersOrTheStandIn) {
     int fontCodes;
     const char* rows[3];
   } cases[] = {
-      {256, {"\x90T\x90", "?", "\x90T\x90" "2"}},
+      {256,
+       {"\x90T\x90", "?",
+        "\x90T\x90"
+        "2"}},
       {128, {"ETE", "?", "ETE2"}},
   };
   for (const Case& c : cases) {
     headless::reset();
     std::filesystem::remove_all("LEVELS");
-    writeFixtureGame({{"\xC3\xA9t\xC3\xA9.LVL", true, "Unicode"}, {"\xD0\x96.LVL", true, ""}, {"\xE9t\xE9" "2.LVL", true, "Latin"}});
+    writeFixtureGame({{"\xC3\xA9t\xC3\xA9.LVL", true, "Unicode"},
+                      {"\xD0\x96.LVL", true, ""},
+                      {"\xE9t\xE9"
+                       "2.LVL",
+                       true, "Latin"}});
     writeFixtureFont(3, c.fontCodes);
     headless::consoleKey(0, ' ');
     clickAt(2000, 270, 60); // row 0
@@ -356,7 +365,8 @@ TEST_F(MenuRun, LevelNamesBeyondAsciiShowGlyphsPlainLettersOrTheStandIn) {
     fb = screenCopy();
     EXPECT_TRUE(showsOutlined(*fb, 204, 46, "Latin", 1, 7)) << c.fontCodes;
     for (int row = 0; row < 3; ++row)
-      EXPECT_TRUE(showsOutlined(*fb, 251, 58 + 7 * row, c.rows[row], row == 2 ? 9 : 1, 7)) << c.fontCodes << " row " << row;
+      EXPECT_TRUE(showsOutlined(*fb, 251, 58 + 7 * row, c.rows[row], row == 2 ? 9 : 1, 7))
+          << c.fontCodes << " row " << row;
     EXPECT_EQ(testGame().levels.count, 3);
   }
 }
@@ -391,14 +401,14 @@ TEST_F(MenuRun, PlayerLabelsCycleThroughTheComputerKindsAndAreRemembered) {
   writeLookConfig();
   const std::vector<unsigned char> config = configFileBytes();
   std::uint32_t t = 2000;
-  clickAt(t, 20, 63);             // Player2: easy
-  holdAt(t += 300, 20, 63, 500);  // held: normal, once
+  clickAt(t, 20, 63);            // Player2: easy
+  holdAt(t += 300, 20, 63, 500); // held: normal, once
   t += 500;
   for (int k = 0; k < 4; ++k) clickAt(t += 300, 40, 76); // Player3 round to a person again
   for (int k = 0; k < 3; ++k) clickAt(t += 300, 5, 50);  // Player1: hard
-  clickAt(t += 300, 90, 54);      // player 1's name field: no edit for a computer
+  clickAt(t += 300, 90, 54);                             // player 1's name field: no edit for a computer
   headless::typeText(t + 100, "Zed\r");
-  clickAt(t += 300, 41, 63);      // beside the label: nothing
+  clickAt(t += 300, 41, 63); // beside the label: nothing
   headless::mouseMove(t + 300, 2 * 140, 120);
   RunResult run = runGame({});
   ASSERT_TRUE(run.exhausted);

@@ -125,9 +125,15 @@ TEST(StandingsPalette, RampsInThePlacedPlayersColours) {
     const std::uint8_t* first = p.rgb + 3 * (208 + k);
     const std::uint8_t* second = p.rgb + 3 * (192 + k);
     const std::uint8_t* third = p.rgb + 3 * (224 + k);
-    EXPECT_EQ(first[0], 0); EXPECT_EQ(first[1], 0); EXPECT_EQ(first[2], level);
-    EXPECT_EQ(second[0], level); EXPECT_EQ(second[1], 0); EXPECT_EQ(second[2], 0);
-    EXPECT_EQ(third[0], 0); EXPECT_EQ(third[1], level); EXPECT_EQ(third[2], 0);
+    EXPECT_EQ(first[0], 0);
+    EXPECT_EQ(first[1], 0);
+    EXPECT_EQ(first[2], level);
+    EXPECT_EQ(second[0], level);
+    EXPECT_EQ(second[1], 0);
+    EXPECT_EQ(second[2], 0);
+    EXPECT_EQ(third[0], 0);
+    EXPECT_EQ(third[1], level);
+    EXPECT_EQ(third[2], 0);
   }
   for (int i = 0; i < 3 * 192; ++i) EXPECT_EQ(p.rgb[i], base.rgb[i]);
   for (int i = 3 * 240; i < 768; ++i) EXPECT_EQ(p.rgb[i], base.rgb[i]);
@@ -142,7 +148,8 @@ TEST(Credits, LabelsLineUpAndTheTitleAndFooterStand) {
     const char* text;
     std::size_t colonColumn; // 1-based
   };
-  const Label labels[] = {{"Programmer:", 13}, {"Graphics:", 13}, {"Musics:", 13}, {"Other:", 12}, {"Beta testers:", 13}};
+  const Label labels[] = {
+      {"Programmer:", 13}, {"Graphics:", 13}, {"Musics:", 13}, {"Other:", 12}, {"Beta testers:", 13}};
   for (const Label& label : labels) {
     std::size_t at = text.find(label.text);
     ASSERT_NE(at, std::string::npos) << label.text;

@@ -4,19 +4,19 @@
 
 #include <cstring>
 
+#include "arena/round_loop.h"
 #include "assets/graphics.h"
-#include "presentation/frame_buffer.h"
 #include "assets/sound_effects.h"
+#include "base/random.h"
+#include "frontend/game.h"
 #include "frontend/match.h"
 #include "frontend/match_options.h"
 #include "frontend/program.h"
 #include "frontend/program_runner.h"
-#include "arena/round_loop.h"
 #include "frontend/replay_playback.h"
-#include "base/random.h"
-#include "frontend/game.h"
 #include "levels/level_list.h"
 #include "platform/display.h"
+#include "presentation/frame_buffer.h"
 #include "presentation/pictures.h"
 
 namespace {
@@ -34,7 +34,7 @@ constexpr std::uint32_t tableWaitsAfterRoundEnd = 2400;
 constexpr std::uint32_t nextRoundStartsAfterKey = 1900;
 
 class MatchRun : public ::testing::Test {
- protected:
+protected:
   void SetUp() override {
     headless::reset();
     writeFixtureGame({{"A.LVL", true, ""}, {"B.LVL", true, ""}, {"C.LVL", true, ""}});
@@ -144,7 +144,7 @@ TEST_F(MatchRun, FullSessionWritesBackTheOptionsAndPrintsTheCredits) {
   headless::setDacWriteLogging(true);
 
   std::uint32_t t = firstClick;
-  clickAt(t, 64, 81);       // Weapons OFF
+  clickAt(t, 64, 81);        // Weapons OFF
   clickAt(t += 300, 54, 90); // Boxes OFF
   clickAt(t += 300, 90, 54); // player 1's name
   headless::typeText(t + 100, "Zed\r");
@@ -261,7 +261,7 @@ TEST_F(MatchRun, ThreeSelectedLevelsPlayedWithTheConfiguredKeys) {
 // The tables drawn straight from a match state, with the program's data
 // loaded by a run that stopped in the menu.
 class TableDrawing : public MatchRun {
- protected:
+protected:
   void loadProgramData() {
     writeConfigFile(config);
     RunResult run = runGame({});
@@ -301,11 +301,10 @@ TEST_F(TableDrawing, TieRuleOnlyAfterTheLastRound) {
     std::int32_t indexAfter, countAfter;
   };
   const Case cases[] = {
-      {2, 0, 3, false, {0, 0, 0}, false, 0, 3},  // not the last round
-      {2, 2, 3, false, {0, 0, 0}, true, 2, 4},   // last round tied: one more round
-      {2, 0, 1, true, {0, 0, 0}, true, -1, 1},   // a random match plays again from 0
-      {2, 0, 1, true, {10, 0, 0}, false, 0, 1},
-      {3, 0, 1, false, {50, 0, 0}, true, 0, 2},  // 0, 7, 7
+      {2, 0, 3, false, {0, 0, 0}, false, 0, 3}, // not the last round
+      {2, 2, 3, false, {0, 0, 0}, true, 2, 4},  // last round tied: one more round
+      {2, 0, 1, true, {0, 0, 0}, true, -1, 1},  // a random match plays again from 0
+      {2, 0, 1, true, {10, 0, 0}, false, 0, 1},   {3, 0, 1, false, {50, 0, 0}, true, 0, 2}, // 0, 7, 7
       {3, 0, 1, false, {0, 20, 30}, false, 0, 1},
   };
   const char names[3][playerNameBytes] = {"Ann", "Bob", "Cyd"};
@@ -410,9 +409,14 @@ TEST_F(TableDrawing, TableFadesWithTheScoringPalette) {
     const auto reds = entry100Reds();
     std::size_t at = 0;
     // Scoring palette: 200, on the DAC 50.
-    expectFade(reds, at, 64, 0, [](int s) { return 50 + (63 - 50) * s / 64; }, "in from white");
-    if (c.aborted) expectFade(reds, at, 0, 64, [](int s) { return 50 + (63 - 50) * s / 64; }, "out to white");
-    else expectFade(reds, at, 64, 0, [](int s) { return 200 * s / 256; }, "out to black");
+    expectFade(
+        reds, at, 64, 0, [](int s) { return 50 + (63 - 50) * s / 64; }, "in from white");
+    if (c.aborted)
+      expectFade(
+          reds, at, 0, 64, [](int s) { return 50 + (63 - 50) * s / 64; }, "out to white");
+    else
+      expectFade(
+          reds, at, 64, 0, [](int s) { return 200 * s / 256; }, "out to black");
     EXPECT_EQ(at, reds.size());
   }
 }
@@ -432,8 +436,10 @@ TEST_F(TableDrawing, StandingsFadeInFromBlackAndOutToWhite) {
   const auto reds = entry100Reds();
   std::size_t at = 0;
   // End-of-match palette: 150, on the DAC 37.
-  expectFade(reds, at, 0, 64, [](int s) { return 150 * s / 256; }, "in from black");
-  expectFade(reds, at, 0, 64, [](int s) { return 37 + (63 - 37) * s / 64; }, "out to white");
+  expectFade(
+      reds, at, 0, 64, [](int s) { return 150 * s / 256; }, "in from black");
+  expectFade(
+      reds, at, 0, 64, [](int s) { return 37 + (63 - 37) * s / 64; }, "out to white");
   EXPECT_EQ(at, reds.size());
 }
 

@@ -3,21 +3,21 @@
 
 #include <cstring>
 
-#include "sound/music_player.h"
 #include "assets/sound_effects.h"
+#include "frontend/game.h"
 #include "frontend/match_options.h"
 #include "frontend/music.h"
 #include "frontend/program.h"
 #include "frontend/program_runner.h"
-#include "frontend/game.h"
 #include "platform/display.h"
 #include "presentation/text.h"
 #include "save_guards.h"
+#include "sound/music_player.h"
 
 namespace {
 
 class GameRun : public ::testing::Test {
- protected:
+protected:
   void SetUp() override {
     headless::reset();
     headless::setIdleTimeLimitMs(10 * 60 * 1000);
@@ -108,11 +108,17 @@ TEST_F(GameRun, FadesFromTheLoadingScreenToTheArena) {
         if (s == to) break;
       }
     };
-    fade(0, 32, [](int s) { return 25 + (63 - 25) * s / 32; }, "loading screen to white");
-    fade(32, 0, [](int s) { return 36 + (63 - 36) * s / 32; }, "menu in from white");
-    fade(64, 0, [](int s) { return 36 * s / 64; }, "menu out to black");
-    if (c.arena) fade(0, 64, [](int s) { return 36 * s / 64; }, "arena in from black");
-    else EXPECT_EQ(at, reds.size());
+    fade(
+        0, 32, [](int s) { return 25 + (63 - 25) * s / 32; }, "loading screen to white");
+    fade(
+        32, 0, [](int s) { return 36 + (63 - 36) * s / 32; }, "menu in from white");
+    fade(
+        64, 0, [](int s) { return 36 * s / 64; }, "menu out to black");
+    if (c.arena)
+      fade(
+          0, 64, [](int s) { return 36 * s / 64; }, "arena in from black");
+    else
+      EXPECT_EQ(at, reds.size());
   }
 }
 
@@ -224,9 +230,9 @@ TEST_F(GameRun, WithoutLevelsStartGameStaysInTheMenu) {
   writeConfigFile(defaultGameConfig());
   int effectsBefore = effectStartCount();
   headless::consoleKey(0, ' ');
-  clickAt(2000, 150, 166); // Start game: nothing to play
-  clickAt(2300, 220, 88);  // Random: no level to pick
-  clickAt(2600, 270, 60);  // an empty list row
+  clickAt(2000, 150, 166);        // Start game: nothing to play
+  clickAt(2300, 220, 88);         // Random: no level to pick
+  clickAt(2600, 270, 60);         // an empty list row
   headless::consoleKey(3000, 27); // Esc in the menu leaves the game
   RunResult run = runGame({});
   ASSERT_FALSE(run.exhausted) << run.waitedAt;
@@ -252,9 +258,9 @@ TEST_F(GameRun, ADamagedConfigurationNeitherCrashesNorSpreads) {
   config.bytes[cfgSoundVolume] = 255;
   writeConfigFile(config);
   headless::consoleKey(0, ' ');
-  clickAt(2000, 150, 166);         // Start game: the round of 0 minutes ends at once
-  headless::consoleKey(8000, 27);  // Esc at its (tied) table
-  clickAt(12000, 150, 154);        // Exit game
+  clickAt(2000, 150, 166);        // Start game: the round of 0 minutes ends at once
+  headless::consoleKey(8000, 27); // Esc at its (tied) table
+  clickAt(12000, 150, 154);       // Exit game
   RunResult run = runGame({});
   ASSERT_FALSE(run.exhausted) << run.waitedAt;
   EXPECT_EQ(run.exitCode, 0);

@@ -5,12 +5,12 @@
 
 #include <filesystem>
 
-#include "sound/music_player.h"
+#include "frontend/game.h"
 #include "frontend/music.h"
 #include "frontend/program.h"
 #include "frontend/program_runner.h"
-#include "frontend/game.h"
 #include "levels/level_list.h"
+#include "sound/music_player.h"
 
 namespace {
 

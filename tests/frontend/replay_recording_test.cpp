@@ -27,7 +27,7 @@ constexpr std::uint32_t tableWaitsAfterRoundEnd = 2400;
 constexpr std::uint32_t nextRoundStartsAfterKey = 1900;
 
 class ReplayRecording : public ::testing::Test {
- protected:
+protected:
   void SetUp() override {
     headless::reset();
     writeFixtureGame({{"A.LVL", true, ""}, {"B.LVL", true, ""}});
@@ -124,7 +124,8 @@ TEST_F(ReplayRecording, AChangedRoundIsNamedAsTheFirstThatDiffers) {
       {"checksum", [](ReplayFile& f) { f.rounds[1].checksum ^= 1; }, "round 2 differs: checksum"},
       {"score", [](ReplayFile& f) { f.rounds[1].totalScore[0] += 1; }, "round 2 differs: player 1"},
       {"length", [](ReplayFile& f) { f.rounds[0].samples -= 1; }, "round 1 differs: it runs longer"},
-      {"keys", [](ReplayFile& f) {
+      {"keys",
+       [](ReplayFile& f) {
          // Player 1's up key held from the first sample on instead.
          std::vector<std::uint8_t>& in = f.rounds[0].input;
          in.insert(in.begin(), {0x00, 0x48});

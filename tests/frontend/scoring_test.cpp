@@ -18,8 +18,8 @@ TEST(ScoreRound, TwoAndThreePlayers) {
       {2, {40, 90, 0}, {3, 0, 0}},
       {2, {90, 40, 0}, {0, 3, 0}},
       {2, {50, 50, 0}, {0, 0, 0}},
-      {2, {0, 0, 0}, {0, 0, 0}},      // nobody carried it: nobody scores
-      {2, {0, 0, 777}, {0, 0, 0}},    // the unused third record is not looked at
+      {2, {0, 0, 0}, {0, 0, 0}},   // nobody carried it: nobody scores
+      {2, {0, 0, 777}, {0, 0, 0}}, // the unused third record is not looked at
       {2, {0, 50, 999}, {8, 0, 0}},
       // Three players.
       {3, {0, 20, 30}, {10, 2, 0}},
@@ -35,8 +35,8 @@ TEST(ScoreRound, TwoAndThreePlayers) {
     std::int32_t score[3] = {-1, -1, -1};
     scoreRound(c.held, c.players, score);
     for (int p = 0; p < 3; ++p)
-      EXPECT_EQ(score[p], c.expected[p])
-          << c.players << " players, h = " << c.held[0] << "," << c.held[1] << "," << c.held[2] << " player " << p;
+      EXPECT_EQ(score[p], c.expected[p]) << c.players << " players, h = " << c.held[0] << "," << c.held[1] << ","
+                                         << c.held[2] << " player " << p;
   }
 }
 
@@ -47,9 +47,8 @@ TEST(MatchTied, AnyTwoEqualTotals) {
     bool tied;
   };
   const Case cases[] = {
-      {2, {8, 8, 0}, true},   {2, {8, 5, 8}, false}, {2, {0, 0, 3}, true},
-      {3, {10, 4, 4}, true},  {3, {4, 10, 4}, true}, {3, {4, 4, 10}, true},
-      {3, {10, 7, 4}, false}, {3, {0, 0, 0}, true},
+      {2, {8, 8, 0}, true},  {2, {8, 5, 8}, false}, {2, {0, 0, 3}, true},   {3, {10, 4, 4}, true},
+      {3, {4, 10, 4}, true}, {3, {4, 4, 10}, true}, {3, {10, 7, 4}, false}, {3, {0, 0, 0}, true},
   };
   for (const Case& c : cases)
     EXPECT_EQ(matchTied(c.totals, c.players), c.tied) << c.totals[0] << "," << c.totals[1] << "," << c.totals[2];
@@ -62,9 +61,14 @@ TEST(StandingsOrder, HighestFirstAndEqualRunnersUpPutTheHigherNumberSecond) {
     int order[3];
   };
   const Case cases[] = {
-      {2, {3, 8, 0}, {1, 0, 2}},     {2, {8, 3, 99}, {0, 1, 2}},   {3, {10, 7, 4}, {0, 1, 2}},
-      {3, {4, 7, 10}, {2, 1, 0}},    {3, {7, 10, 4}, {1, 0, 2}},   {3, {10, 4, 4}, {0, 2, 1}},
-      {3, {4, 4, 10}, {2, 1, 0}},    {3, {4, 10, 4}, {1, 2, 0}},
+      {2, {3, 8, 0}, {1, 0, 2}},
+      {2, {8, 3, 99}, {0, 1, 2}},
+      {3, {10, 7, 4}, {0, 1, 2}},
+      {3, {4, 7, 10}, {2, 1, 0}},
+      {3, {7, 10, 4}, {1, 0, 2}},
+      {3, {10, 4, 4}, {0, 2, 1}},
+      {3, {4, 4, 10}, {2, 1, 0}},
+      {3, {4, 10, 4}, {1, 2, 0}},
       // No clear leader (ruled out by the tie rule): still a permutation.
       {3, {5, 5, 5}, {0, 2, 1}},
   };

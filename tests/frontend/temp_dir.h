@@ -7,7 +7,7 @@
 #include "support/scratch_dir.h"
 
 class TempDirScope : public support::ScratchDir {
- public:
+public:
   TempDirScope() : support::ScratchDir("zorbfe") {}
 };
 

@@ -14,7 +14,7 @@ namespace {
 namespace fs = std::filesystem;
 
 class UnreadableFile : public ::testing::Test {
- protected:
+protected:
   void SetUp() override {
     headless::reset();
     headless::setIdleTimeLimitMs(60 * 1000);
@@ -80,9 +80,9 @@ TEST_F(UnreadableFile, SoundFilesAreSkippedWithAWarning) {
     EXPECT_NE(warnings.find(std::string("Zorblatt: sounds\\box.snd: ") + c.described + "; the sound stays silent\n"),
               std::string::npos)
         << c.name << ": " << warnings;
-    EXPECT_NE(warnings.find(std::string("Zorblatt: SOUND.CFG: ") + c.described +
-                            "; the default sound settings are used\n"),
-              std::string::npos)
+    EXPECT_NE(
+        warnings.find(std::string("Zorblatt: SOUND.CFG: ") + c.described + "; the default sound settings are used\n"),
+        std::string::npos)
         << c.name << ": " << warnings;
   }
 }

@@ -17,8 +17,10 @@ struct Trace {
 
 void source(void* c, InputMoment moment, FrameInput& in) {
   static_cast<Trace*>(c)->order += "s";
-  if (moment == InputMoment::roundFrame) in.down[30] = 1;
-  else in.consoleKey = 'x';
+  if (moment == InputMoment::roundFrame)
+    in.down[30] = 1;
+  else
+    in.consoleKey = 'x';
 }
 void players(void* c, InputMoment moment, FrameInput& in) {
   static_cast<Trace*>(c)->order += "p";
@@ -27,9 +29,7 @@ void players(void* c, InputMoment moment, FrameInput& in) {
     in.down[30] = 0; // and it may take one back
   }
 }
-void recorder(void* c, InputMoment, FrameInput& in) {
-  static_cast<Trace*>(c)->order += in.down[31] ? "R" : "r";
-}
+void recorder(void* c, InputMoment, FrameInput& in) { static_cast<Trace*>(c)->order += in.down[31] ? "R" : "r"; }
 
 TEST(FrameInput, StagesRunInOrderAndTheRulesReadTheResult) {
   clearKeyTable();

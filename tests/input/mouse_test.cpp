@@ -23,9 +23,8 @@ struct CountCase {
 
 TEST_F(MouseTest, ResetKeepsTheLowByteOfTheButtonCount) {
   const CountCase cases[] = {
-      {true, 2, 2},       {true, 3, 3},     {true, 0xFFFF, 255}, // a two-button driver reporting FFFFh
-      {true, 0x100, 0},   {true, 0, 0},     {true, 0x102, 2},
-      {false, 2, 0},
+      {true, 2, 2},     {true, 3, 3}, {true, 0xFFFF, 255}, // a two-button driver reporting FFFFh
+      {true, 0x100, 0}, {true, 0, 0}, {true, 0x102, 2},    {false, 2, 0},
   };
   for (const CountCase& c : cases) {
     headless::reset();

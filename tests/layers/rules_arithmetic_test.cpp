@@ -13,9 +13,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* libraryFunctions[] = {"sin",   "cos",   "tan",   "asin",  "acos",  "atan",   "atan2", "sinh",
-                                            "cosh",  "tanh",  "exp",   "exp2",  "expm1", "log",    "log2",  "log10",
-                                            "log1p", "pow",   "cbrt",  "hypot", "erf",   "tgamma", "lgamma"};
+constexpr const char* libraryFunctions[] = {"sin",   "cos",  "tan",  "asin",  "acos",  "atan",   "atan2", "sinh",
+                                            "cosh",  "tanh", "exp",  "exp2",  "expm1", "log",    "log2",  "log10",
+                                            "log1p", "pow",  "cbrt", "hypot", "erf",   "tgamma", "lgamma"};
 
 bool partOfName(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_'; }
 

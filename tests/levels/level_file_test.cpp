@@ -141,8 +141,8 @@ TEST(ParseLevel, TeleportersOutsideTheBorderAreSkippedWithoutADraw) {
   struct Case {
     std::uint8_t col, row;
     bool kept;
-  } cases[] = {{1, 1, true},   {38, 23, true}, {0, 5, false},  {39, 5, false}, {5, 24, false},
-               {40, 5, false}, {5, 25, false}, {255, 255, false}};
+  } cases[] = {{1, 1, true},   {38, 23, true}, {0, 5, false},  {39, 5, false},
+               {5, 24, false}, {40, 5, false}, {5, 25, false}, {255, 255, false}};
   for (const Case& c : cases) {
     setRandomSeed(3);
     const int draws = c.kept ? 2 : 1;
@@ -159,7 +159,8 @@ TEST(ParseLevel, TeleportersOutsideTheBorderAreSkippedWithoutADraw) {
 
 TEST(ParseLevel, TeleportersPastFiftyAreDroppedAndTheNameStillRead) {
   LevelBytes b(4);
-  for (int i = 0; i < 60; ++i) b.record(1, static_cast<std::uint8_t>(1 + i % 38), static_cast<std::uint8_t>(1 + i / 38));
+  for (int i = 0; i < 60; ++i)
+    b.record(1, static_cast<std::uint8_t>(1 + i % 38), static_cast<std::uint8_t>(1 + i / 38));
   b.byte(0).name("Ed");
   setRandomSeed(11);
   for (int i = 0; i < teleporterSlots; ++i) nextRandom();
@@ -190,9 +191,8 @@ TEST(ApplyLevel, BorderOverTheRingAndCounts) {
   applyLevel(level, *state);
   struct Case {
     int col, row, code;
-  } cases[] = {{0, 0, 69},   {1, 0, 66},   {38, 0, 66},  {39, 0, 70},  {0, 1, 65},
-               {0, 23, 65},  {39, 1, 67},  {39, 23, 67}, {0, 24, 68},  {1, 24, 64},
-               {38, 24, 64}, {39, 24, 71}, {1, 1, 7},    {38, 23, 7},  {20, 12, 7}};
+  } cases[] = {{0, 0, 69},  {1, 0, 66},  {38, 0, 66},  {39, 0, 70},  {0, 1, 65}, {0, 23, 65}, {39, 1, 67}, {39, 23, 67},
+               {0, 24, 68}, {1, 24, 64}, {38, 24, 64}, {39, 24, 71}, {1, 1, 7},  {38, 23, 7}, {20, 12, 7}};
   for (const Case& c : cases) EXPECT_EQ(state->map.tiles[c.row * 40 + c.col], c.code) << c.col << "," << c.row;
   EXPECT_EQ(state->teleporterCount, 3);
   EXPECT_EQ(state->pairedCount, 2);

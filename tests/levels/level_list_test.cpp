@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "base/random.h"
+#include "level_fixtures.h"
 #include "levels/level_file.h"
 #include "levels/level_name.h"
-#include "level_fixtures.h"
 
 using levels_test::GameDirTest;
 using levels_test::LevelBytes;
@@ -54,9 +54,9 @@ TEST_F(LevelListTest, FirstByteDecidesWhetherALevelIsListed) {
 }
 
 TEST_F(LevelListTest, FilesThatCannotBePlayedAreLeftOut) {
-  writeLevel("EMPTY.LVL", {});                       // first byte reads as 255, but no tiles
+  writeLevel("EMPTY.LVL", {});                                 // first byte reads as 255, but no tiles
   writeLevel("SHORT.LVL", std::vector<std::uint8_t>(1000, 4)); // one tile short
-  writeLevel("EXACT.LVL", LevelBytes(4).bytes);      // no list, no name: still playable
+  writeLevel("EXACT.LVL", LevelBytes(4).bytes);                // no list, no name: still playable
   std::filesystem::create_directory(dir_ / "LEVELS" / "DIR.LVL");
   writeLevel("NOTALVL.TXT", LevelBytes(4).bytes);
   writeLevel(".HIDDEN.LVL", LevelBytes(4).bytes);
@@ -97,17 +97,21 @@ TEST_F(LevelListTest, NamesBeyondAsciiAreShownInTheGameCharacterSet) {
     const char* file;
     const char* shown;
   } cases[] = {
-      {"\xE9t\xE9.LVL", "\x90T\x90"},                          // Latin-1 "ete" with acute accents
-      {"\xC3\xA9t\xC3\xA9.LVL", "\x90T\x90"},                  // the same in UTF-8
-      {"na\xC3\xAFve.LVL", "NA\x8BVE"},                       // no capital I with diaeresis: its small form
-      {"\xD0\x96\xD1\x83\xD0\xBA.LVL", "???"},                 // Cyrillic: not in the code page
-      {"\xE2\x82\xAC\xF0\x9F\x98\x80.LVL", "??"},               // a euro sign and a four-byte emoji
-      {"\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9.LVL", "\x90\x90\x90\x90\x90\x90\x90\x90"},
-      {"\xC3(\xFF.LVL", "?(\x98"},                              // not UTF-8: Latin-1, so the cut sequence is a character
-      {"\xC0\xAF.LVL", "??"},                                   // an overlong slash is not UTF-8
-      {"\xED\xA0\x80.LVL", "\xA1\xFF?"},                        // nor a surrogate: Latin-1 i-acute, no-break space, a control
-      {"a\x01\x7F.LVL", "A??"},                                 // control characters
-      {"stra\xC3\x9F" "e.LVL", "STRA\xE1" "E"},                   // sharp s has no capital
+      {"\xE9t\xE9.LVL", "\x90T\x90"},             // Latin-1 "ete" with acute accents
+      {"\xC3\xA9t\xC3\xA9.LVL", "\x90T\x90"},     // the same in UTF-8
+      {"na\xC3\xAFve.LVL", "NA\x8BVE"},           // no capital I with diaeresis: its small form
+      {"\xD0\x96\xD1\x83\xD0\xBA.LVL", "???"},    // Cyrillic: not in the code page
+      {"\xE2\x82\xAC\xF0\x9F\x98\x80.LVL", "??"}, // a euro sign and a four-byte emoji
+      {"\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9.LVL",
+       "\x90\x90\x90\x90\x90\x90\x90\x90"},
+      {"\xC3(\xFF.LVL", "?(\x98"},       // not UTF-8: Latin-1, so the cut sequence is a character
+      {"\xC0\xAF.LVL", "??"},            // an overlong slash is not UTF-8
+      {"\xED\xA0\x80.LVL", "\xA1\xFF?"}, // nor a surrogate: Latin-1 i-acute, no-break space, a control
+      {"a\x01\x7F.LVL", "A??"},          // control characters
+      {"stra\xC3\x9F"
+       "e.LVL",
+       "STRA\xE1"
+       "E"}, // sharp s has no capital
   };
   for (const Case& c : cases) {
     std::filesystem::remove_all(dir_ / "LEVELS");
@@ -127,8 +131,8 @@ TEST(LevelName, PlainLetterOfAnAccentedOne) {
   const struct {
     unsigned char code;
     char plain;
-  } cases[] = {{0x80, 'C'}, {0x82, 'E'}, {0x8B, 'I'}, {0x90, 'E'}, {0x91, 0}, {0x92, 0}, {0x93, 'O'}, {0x98, 'Y'},
-               {0x9A, 'U'}, {0x9B, 0},   {0x9F, 0},   {0xA0, 'A'}, {0xA5, 'N'}, {0xA6, 0},   {0xE1, 0},   {'E', 0}};
+  } cases[] = {{0x80, 'C'}, {0x82, 'E'}, {0x8B, 'I'}, {0x90, 'E'}, {0x91, 0},   {0x92, 0}, {0x93, 'O'}, {0x98, 'Y'},
+               {0x9A, 'U'}, {0x9B, 0},   {0x9F, 0},   {0xA0, 'A'}, {0xA5, 'N'}, {0xA6, 0}, {0xE1, 0},   {'E', 0}};
   for (const auto& c : cases) EXPECT_EQ(plainLetterOf(c.code), c.plain) << int(c.code);
 }
 

@@ -52,7 +52,8 @@ TEST(StartTiles, ScansOrderByRowOrByColumnFromTheirCorners) {
   // Player 1 meets row 4 first (B), player 2 row 18 (D); player 3 goes column
   // by column from the right (C), where a row-by-row scan would meet A first.
   auto state = makeState();
-  for (const auto& [c, r] : {std::pair{5, 10}, {30, 4}, {37, 12}, {34, 18}}) fill(state->map, c - 1, r - 1, c + 1, r + 1, 0);
+  for (const auto& [c, r] : {std::pair{5, 10}, {30, 4}, {37, 12}, {34, 18}})
+    fill(state->map, c - 1, r - 1, c + 1, r + 1, 0);
   StartTiles tiles;
   EXPECT_EQ(findStartTiles(*state, 3, tiles), StartResult::ok);
   expectTile(tiles.players[0], true, 30, 4);

@@ -79,7 +79,8 @@ TEST_F(FileRootsTest, InstalledOnlyWithTheMarker) {
   makeFile("prefix/bin/zorblatt");
   fs::create_directories("prefix/share/zorblatt");
   platform::FileRoots roots{"untouched", "untouched"};
-  EXPECT_FALSE(platform::installedRootsFor(here + "/prefix/bin/zorblatt", "../share/zorblatt", nullptr, "/home/p", roots));
+  EXPECT_FALSE(
+      platform::installedRootsFor(here + "/prefix/bin/zorblatt", "../share/zorblatt", nullptr, "/home/p", roots));
   EXPECT_EQ(roots.data, "untouched");
   makeFile("prefix/share/zorblatt/INSTALLED");
 

@@ -41,16 +41,12 @@ struct ResolveCase {
 
 TEST_F(FilesTest, ResolvesEachComponentIgnoringCase) {
   const ResolveCase cases[] = {
-      {"LEVELS\\ONE.LVL", "Levels/One.lvl"},
-      {"levels/two.lvl", "Levels/TWO.LVL"},
-      {"data\\FONT5.FNT", "DATA/font5.fnt"},
-      {"DATA\\font5.fnt", "DATA/font5.fnt"},
-      {"SOUNDS\\menu1.MOD", "sounds/Menu1.mod"},
-      {"LEVELS\\\\ONE.LVL", "Levels/One.lvl"}, // doubled separator
-      {"DATA\\NEW.BIN", "DATA/NEW.BIN"},        // missing file keeps its spelling
-      {"NOPE\\Inner\\X.Y", "NOPE/Inner/X.Y"},   // missing directory too
-      {"ZORBLATT.CFG", "ZORBLATT.CFG"},
-      {"levels", "Levels"},
+      {"LEVELS\\ONE.LVL", "Levels/One.lvl"},     {"levels/two.lvl", "Levels/TWO.LVL"},
+      {"data\\FONT5.FNT", "DATA/font5.fnt"},     {"DATA\\font5.fnt", "DATA/font5.fnt"},
+      {"SOUNDS\\menu1.MOD", "sounds/Menu1.mod"}, {"LEVELS\\\\ONE.LVL", "Levels/One.lvl"}, // doubled separator
+      {"DATA\\NEW.BIN", "DATA/NEW.BIN"},      // missing file keeps its spelling
+      {"NOPE\\Inner\\X.Y", "NOPE/Inner/X.Y"}, // missing directory too
+      {"ZORBLATT.CFG", "ZORBLATT.CFG"},          {"levels", "Levels"},
   };
   for (const ResolveCase& c : cases) EXPECT_EQ(platform::resolvePath(c.dos), c.host) << c.dos;
 }
@@ -153,8 +149,10 @@ TEST_F(FilesTest, ReadWholeFileCutsOrRefusesPastTheLimit) {
     std::size_t kept;
   };
   const Case cases[] = {
-      {10, 10, platform::OverLimit::refuse, true, 10},   {10, 9, platform::OverLimit::refuse, false, 0},
-      {10, 10, platform::OverLimit::cut, true, 10},      {10, 9, platform::OverLimit::cut, true, 9},
+      {10, 10, platform::OverLimit::refuse, true, 10},
+      {10, 9, platform::OverLimit::refuse, false, 0},
+      {10, 10, platform::OverLimit::cut, true, 10},
+      {10, 9, platform::OverLimit::cut, true, 9},
       {40000, 16384, platform::OverLimit::cut, true, 16384},
       {40000, 16384, platform::OverLimit::refuse, false, 0},
       {40000, 40000, platform::OverLimit::refuse, true, 40000},
@@ -224,18 +222,29 @@ struct MaskCase {
 
 TEST(MatchesMask, StarAndQuestionMarkIgnoringCase) {
   const MaskCase cases[] = {
-      {"MENU1.MOD", "MENU*.MOD", true},   {"menu.mod", "MENU*.MOD", true},
-      {"MENU1.S3M", "MENU*.MOD", false},  {"XMENU.MOD", "MENU*.MOD", false},
-      {"A.LVL", "?.LVL", true},           {"AB.LVL", "?.LVL", false},
-      {".LVL", "?.LVL", false},           {"x.lvl.bak", "*.LVL", false},
-      {"LVL", "*.LVL", false},            {"a.b.lvl", "*.LVL", true},
-      {"", "*", true},                    {"", "?", false},
-      {"abc", "a**c", true},              {"abcbc", "a*bc", true},
-      {"level.lvl", "LEVEL.LVL", true},   {"level.lv", "LEVEL.LVL", false},
-      {"MENU.MOD", "*MENU*.MOD*", true},  {"ab", "*?*?*?", false},
-      {"mississippi", "m*iss*ppi", true}, {"mississippi", "m*iss*pi*x", false},
+      {"MENU1.MOD", "MENU*.MOD", true},
+      {"menu.mod", "MENU*.MOD", true},
+      {"MENU1.S3M", "MENU*.MOD", false},
+      {"XMENU.MOD", "MENU*.MOD", false},
+      {"A.LVL", "?.LVL", true},
+      {"AB.LVL", "?.LVL", false},
+      {".LVL", "?.LVL", false},
+      {"x.lvl.bak", "*.LVL", false},
+      {"LVL", "*.LVL", false},
+      {"a.b.lvl", "*.LVL", true},
+      {"", "*", true},
+      {"", "?", false},
+      {"abc", "a**c", true},
+      {"abcbc", "a*bc", true},
+      {"level.lvl", "LEVEL.LVL", true},
+      {"level.lv", "LEVEL.LVL", false},
+      {"MENU.MOD", "*MENU*.MOD*", true},
+      {"ab", "*?*?*?", false},
+      {"mississippi", "m*iss*ppi", true},
+      {"mississippi", "m*iss*pi*x", false},
   };
-  for (const MaskCase& c : cases) EXPECT_EQ(platform::matchesMask(c.name, c.mask), c.matches) << c.name << " ~ " << c.mask;
+  for (const MaskCase& c : cases)
+    EXPECT_EQ(platform::matchesMask(c.name, c.mask), c.matches) << c.name << " ~ " << c.mask;
 }
 
 TEST_F(FilesTest, ReplaceFileLeavesExactlyTheBytes) {
@@ -278,9 +287,9 @@ TEST_F(FilesTest, ReplaceFileRemovesOnlyItsOwnLeftovers) {
   makeFile("ZORBLATT.CFG", "old");
   const char* const leftovers[] = {".ZORBLATT.CFG.a1B2c3", ".ZORBLATT.CFG.XXXXXX"};
   const char* const others[] = {
-      ".ZORBLATT.CFG.a1B2c",  ".ZORBLATT.CFG.a1B2c3d", ".ZORBLATT.CFG.a1B2-3", "ZORBLATT.CFG.a1B2c3",
-      ".zorblatt.cfg.a1B2c3", ".SOUND.CFG.a1B2c3",     ".ZORBLATT.CFG.",       ".ZORBLATT.CFGa1B2c3",
-      "x.ZORBLATT.CFG.a1B2c3",
+      ".ZORBLATT.CFG.a1B2c", ".ZORBLATT.CFG.a1B2c3d", ".ZORBLATT.CFG.a1B2-3",
+      "ZORBLATT.CFG.a1B2c3", ".zorblatt.cfg.a1B2c3",  ".SOUND.CFG.a1B2c3",
+      ".ZORBLATT.CFG.",      ".ZORBLATT.CFGa1B2c3",   "x.ZORBLATT.CFG.a1B2c3",
   };
   for (const char* name : leftovers) makeFile(name, "stale");
   for (const char* name : others) makeFile(name);

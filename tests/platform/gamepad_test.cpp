@@ -17,8 +17,8 @@ using platform::PadAxis;
 using platform::PadButton;
 
 // Per player up, down, left, right, shoot; player 2 shares nothing with player 1.
-constexpr std::uint8_t keys[15] = {0x48, 0x50, 0x4B, 0x4D, 0x36, 0x11, 0x1F, 0x1E, 0x20, 0x0F,
-                                   0x17, 0x25, 0x24, 0x26, 0x30};
+constexpr std::uint8_t keys[15] = {0x48, 0x50, 0x4B, 0x4D, 0x36, 0x11, 0x1F, 0x1E,
+                                   0x20, 0x0F, 0x17, 0x25, 0x24, 0x26, 0x30};
 
 class Gamepads : public ::testing::Test {
 protected:
@@ -52,12 +52,9 @@ struct AxisCase {
 
 TEST_F(Gamepads, StickCountsOnlyBeyondTheDeadZone) {
   const AxisCase cases[] = {
-      {"left, beyond", PadAxis::leftX, -8001, {0x4B}},
-      {"right, beyond", PadAxis::leftX, 32767, {0x4D}},
-      {"up, beyond", PadAxis::leftY, -32768, {0x48}},
-      {"down, beyond", PadAxis::leftY, 9000, {0x50}},
-      {"left, at the edge", PadAxis::leftX, -8000, {}},
-      {"right, within", PadAxis::leftX, 7999, {}},
+      {"left, beyond", PadAxis::leftX, -8001, {0x4B}},  {"right, beyond", PadAxis::leftX, 32767, {0x4D}},
+      {"up, beyond", PadAxis::leftY, -32768, {0x48}},   {"down, beyond", PadAxis::leftY, 9000, {0x50}},
+      {"left, at the edge", PadAxis::leftX, -8000, {}}, {"right, within", PadAxis::leftX, 7999, {}},
       {"down, within", PadAxis::leftY, 100, {}},
   };
   for (const AxisCase& c : cases) {
@@ -93,9 +90,8 @@ struct ButtonCase {
 
 TEST_F(Gamepads, ButtonsPressAndReleaseTheirKeys) {
   const ButtonCase cases[] = {
-      {PadButton::south, 0x36},   {PadButton::dpadUp, 0x48},   {PadButton::dpadDown, 0x50},
-      {PadButton::dpadLeft, 0x4B}, {PadButton::dpadRight, 0x4D}, {PadButton::start, 0x19},
-      {PadButton::back, 0x01},
+      {PadButton::south, 0x36},     {PadButton::dpadUp, 0x48}, {PadButton::dpadDown, 0x50}, {PadButton::dpadLeft, 0x4B},
+      {PadButton::dpadRight, 0x4D}, {PadButton::start, 0x19},  {PadButton::back, 0x01},
   };
   for (const ButtonCase& c : cases) {
     SetUp();
@@ -224,7 +220,7 @@ TEST(GamepadMap, SlotsAndKeyCodes) {
   EXPECT_EQ(platform::attachGamepad(set, 4), 3);
   EXPECT_EQ(platform::attachGamepad(set, 5), -1); // all slots taken
   EXPECT_EQ(platform::actionScanCode(set, 1, platform::actUp), 0x48);
-  EXPECT_EQ(platform::actionScanCode(set, 0, platform::actUp), 0); // no key: nothing sent
+  EXPECT_EQ(platform::actionScanCode(set, 0, platform::actUp), 0);    // no key: nothing sent
   EXPECT_EQ(platform::actionScanCode(set, 3, platform::actShoot), 0); // a fourth pad has no player
   EXPECT_EQ(platform::actionScanCode(set, 3, platform::actPause), 0x19);
   platform::setGamepadDeadZone(set, 99999);

@@ -158,15 +158,13 @@ TEST_F(HeadlessInput, BusyPollingLetsTimePassAndNeverHangs) {
   while (!platform::consoleKeyWaiting()) ++polls;
   EXPECT_GE(headless::nowMs(), 50u);
   EXPECT_EQ(platform::readConsoleKey(), 'q');
-  EXPECT_THROW(
-      for (long i = 0; i < 10000000; ++i) platform::consoleKeyWaiting(), headless::ScriptExhausted);
+  EXPECT_THROW(for (long i = 0; i < 10000000; ++i) platform::consoleKeyWaiting(), headless::ScriptExhausted);
 }
 
 TEST_F(HeadlessInput, KeyTableWaitWithNothingToComeHitsTheIdleLimit) {
   headless::setIdleTimeLimitMs(2000);
   platform::installKeyByteHandler(record);
-  EXPECT_THROW(
-      for (;;) platform::pumpEvents(), headless::ScriptExhausted);
+  EXPECT_THROW(for (;;) platform::pumpEvents(), headless::ScriptExhausted);
   EXPECT_LE(headless::nowMs(), 2000u);
   EXPECT_GE(headless::nowMs(), 1999u);
 }

@@ -49,7 +49,8 @@ TEST(KeyByteGate, AFullGateLetsItsOldestByteGoEarlyAndLosesNothing) {
   passed.clear();
   platform::beginKeyBatch(gate, record);
   Bytes sent{0x1E, 0x9E};
-  for (int i = 0; i < platform::keyGateCapacity + 10; ++i) sent.push_back(static_cast<std::uint8_t>(i % 2 ? 0x9F : 0x1F));
+  for (int i = 0; i < platform::keyGateCapacity + 10; ++i)
+    sent.push_back(static_cast<std::uint8_t>(i % 2 ? 0x9F : 0x1F));
   for (std::uint8_t b : sent) platform::passKeyByte(gate, b, record);
   // The press, then those the full gate let go.
   EXPECT_EQ(passed.size(), sent.size() - platform::keyGateCapacity);

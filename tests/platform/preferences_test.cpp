@@ -17,9 +17,8 @@ using platform::Preferences;
 bool same(const Preferences& a, const Preferences& b) {
   return a.scale == b.scale && a.fullscreen == b.fullscreen && a.aspect == b.aspect && a.integer == b.integer &&
          a.vsync == b.vsync && a.deadZone == b.deadZone && a.renderer == b.renderer &&
-         a.screenshotKey == b.screenshotKey &&
-         a.playerKinds[0] == b.playerKinds[0] && a.playerKinds[1] == b.playerKinds[1] &&
-         a.playerKinds[2] == b.playerKinds[2];
+         a.screenshotKey == b.screenshotKey && a.playerKinds[0] == b.playerKinds[0] &&
+         a.playerKinds[1] == b.playerKinds[1] && a.playerKinds[2] == b.playerKinds[2];
 }
 
 class PreferencesFile : public TempDirTest {};
@@ -138,8 +137,8 @@ TEST(PreferencesText, EachKindOfBadLineHasItsReason) {
 
 TEST(PreferencesText, LinesForgiveCaseSpacesAndLineEnds) {
   std::vector<platform::PreferenceWarning> warnings;
-  const Preferences p =
-      platform::parsePreferences("  SCALE=7\r\n\tFullScreen =  ON \r\naspect=off\r\ndeadzone = 00042\nRenderer = SoftWare\nscale = 6", warnings);
+  const Preferences p = platform::parsePreferences(
+      "  SCALE=7\r\n\tFullScreen =  ON \r\naspect=off\r\ndeadzone = 00042\nRenderer = SoftWare\nscale = 6", warnings);
   EXPECT_TRUE(warnings.empty());
   EXPECT_EQ(p.scale, 6); // the later line wins
   EXPECT_TRUE(p.fullscreen);
@@ -233,7 +232,8 @@ TEST(PreferencesText, PlayerKindsAreReadAndOneSettingChangesAlone) {
   EXPECT_EQ(warnings[0].reason, "player1 must be person, easy, normal or hard");
 
   const std::string text = "# mine\nscale = 5 # big\nPlayer2 = easy\nbogus line\nplayer2 = hard";
-  EXPECT_EQ(platform::withSetting(text, "player2", "normal"), "# mine\nscale = 5 # big\nplayer2 = normal\nbogus line\nplayer2 = hard");
+  EXPECT_EQ(platform::withSetting(text, "player2", "normal"),
+            "# mine\nscale = 5 # big\nplayer2 = normal\nbogus line\nplayer2 = hard");
   EXPECT_EQ(platform::withSetting("scale = 5", "player1", "hard"), "scale = 5\nplayer1 = hard\n");
   EXPECT_EQ(platform::withSetting("", "player1", "hard"), "player1 = hard\n");
 }

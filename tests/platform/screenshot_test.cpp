@@ -145,7 +145,7 @@ TEST(ScreenshotRgb, RowColoursOfEntryZeroShowOnTheirRows) {
   std::vector<std::uint8_t> rgb;
   int w = 0, h = 0;
   ASSERT_TRUE(platform::screenshotRgb(picture, rgb, w, h));
-  EXPECT_EQ(rgb[5 * 3], 255);            // entry 1 is red
+  EXPECT_EQ(rgb[5 * 3], 255);             // entry 1 is red
   EXPECT_EQ(rgb[(320 + 7) * 3 + 2], 255); // row 1 blue
   EXPECT_EQ(rgb[(640 + 7) * 3 + 2], 0);   // row 2 black
 }

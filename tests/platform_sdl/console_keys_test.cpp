@@ -71,16 +71,18 @@ struct TextCase {
 
 const TextCase textCases[] = {
     {"abc XYZ 09~", "abc XYZ 09~"},
-    {"\xC3\xA4\xC3\xB6\xC3\xBC", "\x84\x94\x81"},         // äöü
+    {"\xC3\xA4\xC3\xB6\xC3\xBC", "\x84\x94\x81"},             // äöü
     {"\xC3\x84\xC3\x96\xC3\x9C\xC3\x9F", "\x8E\x99\x9A\xE1"}, // ÄÖÜß
-    {"\xC3\xA9\xC3\xB1\xC2\xA3", "\x82\xA4\x9C"},          // é ñ £
-    {"\xE2\x96\x88", "\xDB"},                              // full block
-    {"\xE2\x82\xAC", ""},                                  // euro: not in the code page
-    {"a\xE2\x82\xAC" "b", "ab"},
-    {"\xF0\x9F\x98\x80", ""},                              // emoji
-    {"\xC3", ""},                                          // cut short
-    {"\x80z", "z"},                                        // stray continuation byte
-    {"\x7F\x01", ""},                                      // control characters are not text
+    {"\xC3\xA9\xC3\xB1\xC2\xA3", "\x82\xA4\x9C"},             // é ñ £
+    {"\xE2\x96\x88", "\xDB"},                                 // full block
+    {"\xE2\x82\xAC", ""},                                     // euro: not in the code page
+    {"a\xE2\x82\xAC"
+     "b",
+     "ab"},
+    {"\xF0\x9F\x98\x80", ""}, // emoji
+    {"\xC3", ""},             // cut short
+    {"\x80z", "z"},           // stray continuation byte
+    {"\x7F\x01", ""},         // control characters are not text
 };
 
 TEST(ConsoleKeys, Utf8TextToCodePage437) {

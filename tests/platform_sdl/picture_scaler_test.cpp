@@ -18,11 +18,12 @@ TEST(PictureScaler, PrescaleFactorIsTheSmallestThatReachesTheOutput) {
     int picture, output, factor;
   };
   const Case cases[] = {
-      {320, 320, 1}, {320, 240, 1}, {200, 100, 1}, {200, 201, 2}, {200, 400, 2},  {200, 401, 3},
-      {320, 960, 3}, {200, 720, 4}, {400, 720, 2}, {640, 960, 2}, {200, 1080, 6}, {320, 1440, 5},
+      {320, 320, 1},   {320, 240, 1},  {200, 100, 1},  {200, 201, 2}, {200, 400, 2},  {200, 401, 3},
+      {320, 960, 3},   {200, 720, 4},  {400, 720, 2},  {640, 960, 2}, {200, 1080, 6}, {320, 1440, 5},
       {200, 2160, 11}, {400, 2160, 6}, {320, 2880, 9}, {0, 100, 1},
   };
-  for (const Case& c : cases) EXPECT_EQ(prescaleFactor(c.picture, c.output), c.factor) << c.picture << " -> " << c.output;
+  for (const Case& c : cases)
+    EXPECT_EQ(prescaleFactor(c.picture, c.output), c.factor) << c.picture << " -> " << c.output;
 }
 
 std::uint32_t pixelOf(int x, int y) {
@@ -74,7 +75,8 @@ int channelMix(std::uint32_t a, std::uint32_t b, int w, int shift) {
 }
 
 std::uint32_t mix(std::uint32_t a, std::uint32_t b, int w) {
-  return static_cast<std::uint32_t>(channelMix(a, b, w, 16) << 16 | channelMix(a, b, w, 8) << 8 | channelMix(a, b, w, 0));
+  return static_cast<std::uint32_t>(channelMix(a, b, w, 16) << 16 | channelMix(a, b, w, 8) << 8 |
+                                    channelMix(a, b, w, 0));
 }
 
 // Pass one: the picture enlarged by whole factors. Pass two: a linear filter
@@ -125,7 +127,7 @@ struct Size {
 // The game's picture and the text mode's, at window sizes from below the
 // picture's own to a 4K screen, whole factors and odd ones.
 const Size pictures[] = {{320, 200}, {640, 400}};
-const Size outputs[] = {{320, 240}, {640, 480}, {960, 720},  {1024, 768}, {1440, 1080}, {401, 301},
+const Size outputs[] = {{320, 240}, {640, 480}, {960, 720},  {1024, 768},  {1440, 1080}, {401, 301},
                         {320, 200}, {213, 160}, {1280, 960}, {2880, 2160}, {1366, 1024}};
 
 TEST(PictureScaler, OnePassMatchesThePlainTwoPassRendering) {
@@ -194,8 +196,10 @@ TEST(PictureScaler, EveryPixelKeepsAnUnblendedOutputAtUsualSizes) {
         if (plan.rows[y].weight == 0) row[plan.rows[y].first] = true;
       for (int x = 0; x < out.w; ++x)
         if (plan.columns[x].weight == 0) column[plan.columns[x].first] = true;
-      for (int y = 0; y < in.h; ++y) EXPECT_TRUE(row[y]) << in.w << "x" << in.h << " -> " << out.w << "x" << out.h << " row " << y;
-      for (int x = 0; x < in.w; ++x) EXPECT_TRUE(column[x]) << in.w << "x" << in.h << " -> " << out.w << "x" << out.h << " column " << x;
+      for (int y = 0; y < in.h; ++y)
+        EXPECT_TRUE(row[y]) << in.w << "x" << in.h << " -> " << out.w << "x" << out.h << " row " << y;
+      for (int x = 0; x < in.w; ++x)
+        EXPECT_TRUE(column[x]) << in.w << "x" << in.h << " -> " << out.w << "x" << out.h << " column " << x;
     }
   }
 }

@@ -96,8 +96,7 @@ std::ostream& operator<<(std::ostream& os, const Rgb& c) { return os << c.r << "
 Rgb windowPixel(int x, int y) {
   Uint32 value = 0;
   const SDL_Rect r{x, y, 1, 1};
-  EXPECT_EQ(SDL_RenderReadPixels(sdl::machine().renderer, &r, SDL_PIXELFORMAT_RGB888, &value, 4), 0)
-      << SDL_GetError();
+  EXPECT_EQ(SDL_RenderReadPixels(sdl::machine().renderer, &r, SDL_PIXELFORMAT_RGB888, &value, 4), 0) << SDL_GetError();
   return Rgb{int((value >> 16) & 255), int((value >> 8) & 255), int(value & 255)};
 }
 
@@ -170,15 +169,15 @@ TEST_F(SdlMachine, EntryZeroWritesShowFromTheBeamRowOn) {
   m.frameStartNs = sdl::nowNs() + sdl::nanosPerSecond; // the beam is still at the top
   platform::writeDac(0, 63, 0, 0);
   const std::uint8_t blue[3] = {0, 0, 63};
-  sdl::recordRasterChange(m.raster, 100, blue); // as a write halfway down would
+  sdl::recordRasterChange(m.raster, 100, blue);            // as a write halfway down would
   m.frameStartNs = sdl::nowNs() - 2 * sdl::nanosPerSecond; // the frame is over
   platform::writeDac(0, 0, 63, 0);
   redraw();
   EXPECT_EQ(windowPixel(320, 10), (Rgb{255, 0, 0}));
-  EXPECT_EQ(windowPixel(320, 230), (Rgb{255, 0, 0}));  // row 95
-  EXPECT_EQ(windowPixel(320, 250), (Rgb{0, 0, 255}));  // row 104
-  EXPECT_EQ(windowPixel(320, 470), (Rgb{0, 0, 255}));  // the green write came after the last row
-  EXPECT_EQ(platform::dac()[1], 63);                   // but the DAC holds it
+  EXPECT_EQ(windowPixel(320, 230), (Rgb{255, 0, 0})); // row 95
+  EXPECT_EQ(windowPixel(320, 250), (Rgb{0, 0, 255})); // row 104
+  EXPECT_EQ(windowPixel(320, 470), (Rgb{0, 0, 255})); // the green write came after the last row
+  EXPECT_EQ(platform::dac()[1], 63);                  // but the DAC holds it
   // From the next frame on the whole picture shows the DAC as it is.
   platform::waitVerticalRetrace();
   redraw();
@@ -203,8 +202,8 @@ TEST_F(SdlMachine, TextModeCellsAndCursor) {
   platform::setCursorPosition(5, 20);
   platform::waitVerticalRetrace();
   sdl::machine().windowDirty = true;
-  sdl::refreshWindow(0); // blink phase on
-  EXPECT_EQ(windowPixel(324, 240), (Rgb{255, 85, 85}));  // full block, light red
+  sdl::refreshWindow(0);                                // blink phase on
+  EXPECT_EQ(windowPixel(324, 240), (Rgb{255, 85, 85})); // full block, light red
   EXPECT_EQ(windowPixel(84, 3 * 96 / 5 + 10), (Rgb{170, 170, 170}));
   EXPECT_EQ(windowPixel(44, 20 * 96 / 5 + 16), (Rgb{170, 170, 170})); // the underline cursor, lines 13 and 14
   EXPECT_EQ(windowPixel(44, 20 * 96 / 5 + 6), (Rgb{0, 0, 0}));
@@ -235,11 +234,10 @@ TEST_F(SdlMachine, KeysReachTheHandlerAsSet1Bytes) {
   platform::setGraphicsMode();
   platform::installKeyByteHandler(recordByte);
   const KeyStep steps[] = {
-      {SDL_SCANCODE_A, true, false},     {SDL_SCANCODE_A, true, true}, // auto-repeat
-      {SDL_SCANCODE_A, false, false},    {SDL_SCANCODE_UP, true, false},
-      {SDL_SCANCODE_UP, false, false},   {SDL_SCANCODE_RCTRL, true, false},
-      {SDL_SCANCODE_RCTRL, false, false}, {SDL_SCANCODE_PAUSE, true, false},
-      {SDL_SCANCODE_PAUSE, true, true},   // Pause has no auto-repeat
+      {SDL_SCANCODE_A, true, false},      {SDL_SCANCODE_A, true, true}, // auto-repeat
+      {SDL_SCANCODE_A, false, false},     {SDL_SCANCODE_UP, true, false},     {SDL_SCANCODE_UP, false, false},
+      {SDL_SCANCODE_RCTRL, true, false},  {SDL_SCANCODE_RCTRL, false, false}, {SDL_SCANCODE_PAUSE, true, false},
+      {SDL_SCANCODE_PAUSE, true, true},                                   // Pause has no auto-repeat
       {SDL_SCANCODE_PAUSE, false, false}, {SDL_SCANCODE_B, false, false}, // never pressed
   };
   for (const KeyStep& s : steps) pushKey(s.scancode, s.down, KMOD_NONE, s.repeat);

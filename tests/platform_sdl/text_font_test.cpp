@@ -19,8 +19,7 @@ using platform::textPixelWidth;
 
 // The 16 text-mode colours, 0xRRGGBB.
 constexpr unsigned textColours[16] = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
-                                      0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF,
-                                      0xFFFF55, 0xFFFFFF};
+                                      0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
 
 struct TextPicture {
   std::vector<std::uint8_t> cells = std::vector<std::uint8_t>(4000, 0);

@@ -52,8 +52,24 @@ protected:
 
 TEST_F(Wobble, ChosenRowsAtChosenPhases) {
   // Past the effect's 700 frames and at the ends of the range the copy must stay a rotation.
-  const int phases[] = {1, 10, 44, 87, 175, 233, 350, 420, 525, 612, 699, 700, 701, 1234, -1, -350,
-                        std::numeric_limits<std::int32_t>::max(), std::numeric_limits<std::int32_t>::min()};
+  const int phases[] = {1,
+                        10,
+                        44,
+                        87,
+                        175,
+                        233,
+                        350,
+                        420,
+                        525,
+                        612,
+                        699,
+                        700,
+                        701,
+                        1234,
+                        -1,
+                        -350,
+                        std::numeric_limits<std::int32_t>::max(),
+                        std::numeric_limits<std::int32_t>::min()};
   const int rows[] = {0, 1, 57, 100, 137, 199};
   for (int phase : phases) {
     std::memset(platform::screen(), 0xEE, platform::screenBytes);

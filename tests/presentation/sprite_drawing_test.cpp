@@ -4,9 +4,9 @@
 #include <cstring>
 #include <memory>
 
-#include "base/random.h"
 #include "arena/ufo_looks.h"
 #include "assets/graphics.h"
+#include "base/random.h"
 #include "platform/headless/headless.h"
 #include "presentation/arena_drawing.h"
 #include "presentation/pictures.h"
@@ -21,12 +21,14 @@ constexpr std::uint8_t sentinel = 0;
 void fillGraphics() {
   for (int t = 0; t < tileCount; ++t) {
     for (int k = 0; k < 64; ++k) {
-      const bool seeThrough = (t == 80 || t == 81 || (t >= 96 && t <= 103)) && !(k / 8 >= 2 && k / 8 < 6 && k % 8 >= 2 && k % 8 < 6);
+      const bool seeThrough =
+          (t == 80 || t == 81 || (t >= 96 && t <= 103)) && !(k / 8 >= 2 && k / 8 < 6 && k % 8 >= 2 && k % 8 < 6);
       pictures().graphics.tiles.pixels[t * 64 + k] = seeThrough ? 0 : static_cast<std::uint8_t>((t * 7 + k) % 251 + 1);
     }
   }
   for (int i = 0; i < ufoSpriteCount; ++i) {
-    for (int l = 0; l < 128; ++l) pictures().graphics.ufos.pixels[i][l] = static_cast<std::uint8_t>(1 + (l + 16 * i) % 250);
+    for (int l = 0; l < 128; ++l)
+      pictures().graphics.ufos.pixels[i][l] = static_cast<std::uint8_t>(1 + (l + 16 * i) % 250);
   }
 }
 
@@ -66,7 +68,7 @@ TEST_F(SpriteDrawingTest, RepairBlockIsMovedInsideTheMap) {
     float x, y;
     int col0, row0;
   } cases[] = {
-      {4.0f, 4.0f, 0, 0},      {12.0f, 15.9f, 0, 0},  {20.0f, 20.0f, 0, 0},  {28.0f, 100.0f, 1, 10},
+      {4.0f, 4.0f, 0, 0},       {12.0f, 15.9f, 0, 0},     {20.0f, 20.0f, 0, 0},     {28.0f, 100.0f, 1, 10},
       {300.0f, 180.0f, 35, 20}, {319.0f, 199.0f, 35, 20}, {295.9f, 183.9f, 34, 20}, {160.0f, 100.0f, 18, 10},
   };
   for (const auto& c : cases) {
@@ -141,8 +143,8 @@ TEST_F(SpriteDrawingTest, StealthShowsPixelsWithTheChanceOfTheSpeed) {
   const struct {
     float dx, dy;
     double chance;
-  } cases[] = {{0.0f, 0.0f, 0.0}, {0.99f, -0.99f, 0.0}, {3.5f, 0.0f, 0.09}, {-2.0f, 2.0f, 0.08}, {10.0f, 0.0f, 1.0},
-               {0.0f, -10.5f, 1.0}, {-3.0e9f, -3.0e9f, 1.0}, {3.0e9f, 3.0e9f, 1.0}};
+  } cases[] = {{0.0f, 0.0f, 0.0},  {0.99f, -0.99f, 0.0}, {3.5f, 0.0f, 0.09},      {-2.0f, 2.0f, 0.08},
+               {10.0f, 0.0f, 1.0}, {0.0f, -10.5f, 1.0},  {-3.0e9f, -3.0e9f, 1.0}, {3.0e9f, 3.0e9f, 1.0}};
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.dx << "," << c.dy);
     auto s = makeState(2);

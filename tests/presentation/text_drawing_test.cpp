@@ -4,9 +4,9 @@
 #include <climits>
 #include <string>
 
+#include "presentation/pictures.h"
 #include "presentation/text.h"
 #include "text_fixture.h"
-#include "presentation/pictures.h"
 
 namespace {
 
@@ -58,15 +58,11 @@ TEST_F(TextDrawingTest, ClippedPixelByPixelAtTheScreenEdges) {
     int x, y;
     int expectChanged;
   } cases[] = {
-      {317, 0, 9},  // "w" fits exactly: columns 317..319
-      {318, 0, 6},  // cut at column 319
-      {319, 0, 3},
-      {320, 0, 0},
-      {-1, 0, 6},   // the left column is cut
-      {-3, 0, 0},
-      {0, -1, 6},   // the top row is cut at row 0
-      {0, -3, 0},
-      {0, 198, 6},  // the bottom row is cut
+      {317, 0, 9},                          // "w" fits exactly: columns 317..319
+      {318, 0, 6},                          // cut at column 319
+      {319, 0, 3}, {320, 0, 0}, {-1, 0, 6}, // the left column is cut
+      {-3, 0, 0},  {0, -1, 6},              // the top row is cut at row 0
+      {0, -3, 0},  {0, 198, 6},             // the bottom row is cut
       {0, 199, 3},
   };
   for (const Case& c : cases) {
@@ -90,8 +86,10 @@ std::string readDigits(const FrameBuffer& fb, int x, int y, int base, int count)
     for (int r = 0; r < 3; ++r) {
       const int v = at(fb, column, y + r);
       if (v == background) continue;
-      if (v == base + 11) ch = '-';
-      else if ((v - base) % 3 == r) ch = char('0' + v - base);
+      if (v == base + 11)
+        ch = '-';
+      else if ((v - base) % 3 == r)
+        ch = char('0' + v - base);
     }
     s += ch;
   }
@@ -104,8 +102,10 @@ TEST_F(TextDrawingTest, NumbersInDecimal) {
     bool twoDigits;
     const char* text;
   } cases[] = {
-      {-45, false, "-45"}, {0, false, "0"},  {7, false, "7"},   {1234567890, false, "1234567890"},
-      {7, true, "07"},     {12, true, "12"}, {0, true, "00"},   {9, true, "09"},
+      {-45, false, "-45"}, {0, false, "0"},
+      {7, false, "7"},     {1234567890, false, "1234567890"},
+      {7, true, "07"},     {12, true, "12"},
+      {0, true, "00"},     {9, true, "09"},
       {100, true, "100"},  {INT32_MIN, false, "-2147483648"},
   };
   for (const Case& c : cases) {
@@ -156,14 +156,12 @@ struct EmbossCell {
   int shade; // 0 body colour, -1 colour - step, +1 colour + step
 };
 const EmbossCell dCells[] = {
-    {-1, -1, -1}, {0, -1, -1}, {1, -1, 0}, {-1, 0, -1}, {0, 0, 0},
-    {1, 0, 1},    {-1, 1, 0},  {0, 1, 1},  {1, 1, 1},
+    {-1, -1, -1}, {0, -1, -1}, {1, -1, 0}, {-1, 0, -1}, {0, 0, 0}, {1, 0, 1}, {-1, 1, 0}, {0, 1, 1}, {1, 1, 1},
 };
 
 TEST_F(TextDrawingTest, EmbossedWithStepSixShadesAroundTheGlyph) {
   drawTextEmbossed(fb, 20, 20, "d", 100, 6);
-  for (const EmbossCell& c : dCells)
-    EXPECT_EQ(at(fb, 20 + c.dx, 20 + c.dy), 100 + 6 * c.shade) << c.dx << ", " << c.dy;
+  for (const EmbossCell& c : dCells) EXPECT_EQ(at(fb, 20 + c.dx, 20 + c.dy), 100 + 6 * c.shade) << c.dx << ", " << c.dy;
   EXPECT_EQ(changed(), 9);
 }
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "presentation/frame_buffer.h"
-#include "presentation/text_glyphs.h"
 #include "presentation/pictures.h"
+#include "presentation/text_glyphs.h"
 
 struct FixtureGlyph {
   int width;

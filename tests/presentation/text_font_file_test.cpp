@@ -3,11 +3,11 @@
 
 #include <functional>
 
+#include "../assets/data_dir.h"
 #include "assets/data_error.h"
+#include "presentation/pictures.h"
 #include "presentation/text.h"
 #include "text_fixture.h"
-#include "../assets/data_dir.h"
-#include "presentation/pictures.h"
 
 namespace {
 
@@ -72,7 +72,12 @@ const BadFont badFonts[] = {
     {"table_beyond_end", [](Bytes& f) { f[0] = 0xFF; }},
     {"table_cut_short", [](Bytes& f) { f.resize(4 + 300); }},
     {"glyph_offset_beyond_end", [](Bytes& f) { setGlyphOffset(f, 'a', unsigned(f.size())); }},
-    {"glyph_pixels_beyond_end", [](Bytes& f) { f.back() = 0; setGlyphOffset(f, 'a', unsigned(f.size() - 1)); f.back() = 200; }},
+    {"glyph_pixels_beyond_end",
+     [](Bytes& f) {
+       f.back() = 0;
+       setGlyphOffset(f, 'a', unsigned(f.size() - 1));
+       f.back() = 200;
+     }},
     {"last_glyph_cut", [](Bytes& f) { f.pop_back(); }},
 };
 

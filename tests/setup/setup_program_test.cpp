@@ -35,7 +35,8 @@ std::vector<std::uint8_t> defaultBytes() {
   b[34] = 1;
   b[35] = 1;
   b[36] = 3;
-  const std::uint8_t keys[15] = {0x48, 0x50, 0x4B, 0x4D, 0x36, 0x11, 0x1F, 0x1E, 0x20, 0x0F, 0x17, 0x25, 0x24, 0x26, 0x30};
+  const std::uint8_t keys[15] = {0x48, 0x50, 0x4B, 0x4D, 0x36, 0x11, 0x1F, 0x1E,
+                                 0x20, 0x0F, 0x17, 0x25, 0x24, 0x26, 0x30};
   std::memcpy(&b[67], keys, 15);
   b[82] = 48;
   b[83] = 64;
@@ -145,7 +146,11 @@ TEST_F(SetupProgram, MusicVolumeStopsAtZeroAndSixtyFour) {
 }
 
 TEST_F(SetupProgram, VolumeBlockStandsAtTheEdges) {
-  struct Case { int presses; std::uint8_t key; int column; };
+  struct Case {
+    int presses;
+    std::uint8_t key;
+    int column;
+  };
   const Case cases[] = {{30, 'K', 24}, {20, 'M', 56}};
   for (const Case& c : cases) {
     headless::reset();
@@ -238,7 +243,8 @@ INSTANTIATE_TEST_SUITE_P(
                       CaptureCase{"cursor stops at the top left", 1, 1, {{0x2C, false}}, 0, 0x2C, 4, 3}),
     [](const auto& info) {
       std::string n = info.param.what;
-      for (char& ch : n) if (ch == ' ') ch = '_';
+      for (char& ch : n)
+        if (ch == ' ') ch = '_';
       return n;
     });
 
@@ -291,7 +297,7 @@ TEST_F(SetupProgram, DamagedFileLoadsAndUneditedBytesPassThrough) {
   bytes[82] = 63;
   bytes[83] = 201;
   writeConfig(bytes);
-  keys({'P', 'P', enter, esc});                        // the editor shows the codes
+  keys({'P', 'P', enter, esc});                       // the editor shows the codes
   keys({'h', 'h', enter, 'P', enter, 'K', 'K', esc}); // music volume down twice
   keysAt(100, {esc, esc});
   EXPECT_EQ(runSetup(), 0);
@@ -320,7 +326,7 @@ TEST_F(SetupProgram, AFileThatCannotBeReadLoadsTheDefaults) {
   for (const specialfiles::Case& c : specialfiles::allCases) {
     headless::reset();
     if (!specialfiles::make((dir / "ZORBLATT.CFG").string(), c.kind)) continue; // mode 000 as root
-    keys({'P', 'P', enter}); // the key editor
+    keys({'P', 'P', enter});                                                    // the key editor
     runUntilScriptEnds();
     EXPECT_EQ(cellText(23, 18, 8), "Up Arrow") << c.name;
     EXPECT_EQ(cellText(23, 19, 10), "Down Arrow") << c.name;

@@ -59,8 +59,8 @@ TEST_F(SoundKit, StoredDeviceIsHonouredOrFallsBackToDetection) {
     int opened;
     bool outputs;
   };
-  const Case cases[] = {{true, -1, 0, true}, {true, 0, 0, true},  {true, 1, 1, true},  {true, 2, 2, false},
-                        {true, 3, 0, true},  {true, 99, 0, true}, {true, -7, 0, true}, {false, -1, 1, false},
+  const Case cases[] = {{true, -1, 0, true},  {true, 0, 0, true},  {true, 1, 1, true},  {true, 2, 2, false},
+                        {true, 3, 0, true},   {true, 99, 0, true}, {true, -7, 0, true}, {false, -1, 1, false},
                         {false, 1, 1, false}, {false, 2, 1, false}};
   for (const Case& c : cases) {
     headless::reset();
@@ -104,8 +104,8 @@ TEST_F(SoundKit, MixRateAndOutputModeReachTheDevice) {
     int outputMode;
     int rate, channels, bits;
   };
-  const Case cases[] = {{44100, 0, 44100, 2, 16}, {22050, 5, 22050, 1, 8},  {32000, 6, 32000, 2, 8},
-                        {11025, 9, 11025, 1, 16}, {44100, 10, 44100, 2, 16}, {0, 3, 44100, 2, 16},
+  const Case cases[] = {{44100, 0, 44100, 2, 16},  {22050, 5, 22050, 1, 8},   {32000, 6, 32000, 2, 8},
+                        {11025, 9, 11025, 1, 16},  {44100, 10, 44100, 2, 16}, {0, 3, 44100, 2, 16},
                         {99999, 12, 44100, 2, 16}, {-1, -1, 44100, 2, 16}};
   for (const Case& c : cases) {
     soundkit::resetSettings();
@@ -169,7 +169,8 @@ TEST_F(SoundKit, EveryOutputModeCarriesTheSameLevel) {
 TEST_F(SoundKit, EleventhStartReusesTheFirstChannel) {
   bringUpKit();
   std::vector<soundkit::SampleHandle> handles;
-  for (int i = 0; i < 11; ++i) handles.push_back(sampleOf("s" + std::to_string(i) + ".snd", std::vector<std::uint8_t>(4000, 200)));
+  for (int i = 0; i < 11; ++i)
+    handles.push_back(sampleOf("s" + std::to_string(i) + ".snd", std::vector<std::uint8_t>(4000, 200)));
   for (int i = 0; i < 11; ++i) {
     ASSERT_TRUE(soundkit::startSample(handles[i], soundkit::AutoChannel, 0, 22050, 64, 0));
     EXPECT_EQ(soundkit::lastEffectChannel(), i % 10);

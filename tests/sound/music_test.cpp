@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "sound/music_player.h"
 #include "base/random.h"
 #include "frontend/music.h"
 #include "platform/files.h"
+#include "sound/music_player.h"
 #include "sound/sound_kit.h"
 #include "sound_fixture.h"
 
@@ -33,16 +33,16 @@ protected:
 std::vector<std::string> without(const std::vector<std::string>& all, bool menuNames) {
   std::vector<std::string> out;
   for (const std::string& n : all) {
-    const bool menu = n.size() >= 4 && (n[0] | 0x20) == 'm' && (n[1] | 0x20) == 'e' && (n[2] | 0x20) == 'n' &&
-                      (n[3] | 0x20) == 'u';
+    const bool menu =
+        n.size() >= 4 && (n[0] | 0x20) == 'm' && (n[1] | 0x20) == 'e' && (n[2] | 0x20) == 'n' && (n[3] | 0x20) == 'u';
     if (menu == menuNames) out.push_back(n);
   }
   return out;
 }
 
 TEST_F(MusicSelection, RoundModulesByFormatThenMenuModules) {
-  for (const char* n : {"b.xm", "TUNE.MOD", "MENU2.XM", "Menu1.mod", "zeta.s3m", "alpha.mod", "menuet.s3m",
-                        "seina.snd", "readme.txt", "mEnU.xm", "men.mod"})
+  for (const char* n : {"b.xm", "TUNE.MOD", "MENU2.XM", "Menu1.mod", "zeta.s3m", "alpha.mod", "menuet.s3m", "seina.snd",
+                        "readme.txt", "mEnU.xm", "men.mod"})
     addModule(n);
   std::filesystem::create_directory("SOUNDS/dir.mod"); // not an ordinary file
   buildMusicList(testMusic());
@@ -134,7 +134,10 @@ TEST_F(MusicSelection, DrawPicksTheModuleAndVolumesFollowTheMusicVolume) {
     setRandomSeed(d.seed);
     const MusicList& list = testMusic();
     const int expected = d.menu ? list.gameCount + r % list.menuCount : r % list.gameCount;
-    if (d.menu) startMenuMusic(testMusic()); else startRoundMusic(testMusic());
+    if (d.menu)
+      startMenuMusic(testMusic());
+    else
+      startRoundMusic(testMusic());
     EXPECT_EQ(randomSeed(), after); // one draw
     ASSERT_NE(musicPlayer().play, 0u);
     EXPECT_EQ(musicPlayer().play, musicPlayer().module);
@@ -142,7 +145,10 @@ TEST_F(MusicSelection, DrawPicksTheModuleAndVolumesFollowTheMusicVolume) {
     EXPECT_EQ(ordersOfPlayingModule(), expected + 1) << d.seed;
     setMusicVolume(musicPlayer(), 48);
     EXPECT_EQ(soundkit::moduleVolume(musicPlayer().play), 48);
-    if (d.menu) stopMenuMusic(testMusic()); else stopRoundMusic(testMusic());
+    if (d.menu)
+      stopMenuMusic(testMusic());
+    else
+      stopRoundMusic(testMusic());
     EXPECT_EQ(musicPlayer().play, 0u);
     EXPECT_EQ(musicPlayer().module, 0u);
   }

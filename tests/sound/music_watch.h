@@ -21,7 +21,7 @@ struct Frame {
 };
 
 class Watch {
- public:
+public:
   Watch() {
     headless::setRetraceObserver([this] { record(); });
   }
@@ -31,7 +31,7 @@ class Watch {
 
   std::vector<Frame> frames;
 
- private:
+private:
   void record() {
     const soundkit::PlayHandle play = musicPlayer().play;
     const int volume = soundkit::moduleVolume(play);

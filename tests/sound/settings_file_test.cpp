@@ -19,8 +19,8 @@ SoundSettings resetValues() {
 }
 
 bool same(const SoundSettings& a, const SoundSettings& b) {
-  return a.device == b.device && a.cardType == b.cardType && a.port == b.port && a.irq == b.irq &&
-         a.dma == b.dma && a.mixRate == b.mixRate && a.outputMode == b.outputMode;
+  return a.device == b.device && a.cardType == b.cardType && a.port == b.port && a.irq == b.irq && a.dma == b.dma &&
+         a.mixRate == b.mixRate && a.outputMode == b.outputMode;
 }
 
 TEST(SoundSettings, ResetGivesDetectionAt44100) {
@@ -33,9 +33,8 @@ TEST(SoundSettings, SevenLittleEndianValuesInFieldOrder) {
   const SoundSettings s{2, -1, 0x220, 7, 1, 44100, 10};
   std::uint8_t bytes[soundkit::settingsFileBytes];
   soundkit::encodeSettings(s, bytes);
-  const std::uint8_t expected[28] = {2,    0,    0,    0,    0xFF, 0xFF, 0xFF, 0xFF, 0x20, 0x02,
-                                     0,    0,    7,    0,    0,    0,    1,    0,    0,    0,
-                                     0x44, 0xAC, 0,    0,    10,   0,    0,    0};
+  const std::uint8_t expected[28] = {2, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0x20, 0x02, 0,  0, 7, 0,
+                                     0, 0, 1, 0, 0,    0,    0x44, 0xAC, 0,    0,    10, 0, 0, 0};
   EXPECT_EQ(std::vector<std::uint8_t>(bytes, bytes + 28), std::vector<std::uint8_t>(expected, expected + 28));
   SoundSettings back = resetValues();
   EXPECT_TRUE(soundkit::parseSettings(bytes, sizeof bytes, back));
@@ -52,8 +51,8 @@ TEST(SoundSettings, ShortBufferTakesOnlyWholeValues) {
     int valuesTaken;
     bool complete;
   };
-  const Case cases[] = {{0, 0, false},  {3, 0, false},  {4, 1, false},  {7, 1, false},
-                        {24, 6, false}, {27, 6, false}, {28, 7, true},  {40, 7, true}};
+  const Case cases[] = {{0, 0, false},  {3, 0, false},  {4, 1, false}, {7, 1, false},
+                        {24, 6, false}, {27, 6, false}, {28, 7, true}, {40, 7, true}};
   for (const Case& c : cases) {
     SoundSettings s = resetValues();
     EXPECT_EQ(soundkit::parseSettings(bytes, c.size, s), c.complete) << c.size;

@@ -56,14 +56,18 @@ TEST_F(SoundDialog, KeysGiveTheseSettings) {
       {"custom rate from the list", {enter, down, down, down, enter, up, up, enter, enter, enter}, 0, 32000, 10},
       {"typed rate", join({{enter, down, down, down, enter, down, enter}, typed("12345"), {enter, enter, up, enter}}),
        0, 12345, 9},
-      {"typed rate capped", join({{enter, down, down, down, enter, down, enter}, typed("99999"), {enter, enter, enter}}),
-       0, 9999, 10},
+      {"typed rate capped",
+       join({{enter, down, down, down, enter, down, enter}, typed("99999"), {enter, enter, enter}}), 0, 9999, 10},
       {"too low a rate is refused",
-       join({{enter, down, down, down, enter, down, enter}, typed("7000"), {enter, backspace, backspace, backspace,
-             backspace}, typed("22050"), {enter, enter, enter}}),
+       join({{enter, down, down, down, enter, down, enter},
+             typed("7000"),
+             {enter, backspace, backspace, backspace, backspace},
+             typed("22050"),
+             {enter, enter, enter}}),
        0, 22050, 10},
       {"Esc at the mode keeps the rate", {enter, up, enter, esc}, 0, 32000, 0},
-      {"Esc at the rate entry", join({{enter, down, down, down, enter, down, enter}, typed("123"), {esc}}), 0, 44100, 0},
+      {"Esc at the rate entry", join({{enter, down, down, down, enter, down, enter}, typed("123"), {esc}}), 0, 44100,
+       0},
   };
   for (const Case& c : cases) {
     headless::reset();

@@ -11,9 +11,9 @@
 
 namespace {
 
-const char* const fileNames[soundEffectCount] = {"seina",   "explode", "box",     "torm",    "shoot",  "shoot2",
-                                                  "stealth", "hit",     "teleport", "drunk",  "speed",  "rotate1",
-                                                  "rotate2", "scroll",  "ricochet", "tick",   "buzzer", "bigexp"};
+const char* const fileNames[soundEffectCount] = {"seina",   "explode", "box",      "torm",  "shoot",  "shoot2",
+                                                 "stealth", "hit",     "teleport", "drunk", "speed",  "rotate1",
+                                                 "rotate2", "scroll",  "ricochet", "tick",  "buzzer", "bigexp"};
 
 class SoundEffects : public soundtest::ScratchDir {
 protected:
@@ -57,7 +57,8 @@ TEST_F(SoundEffects, EachEffectPlaysItsOwnFileInTurnOnTenChannels) {
   // Render until each channel falls silent: effect n sounds 2 * 100 (n + 1) frames at 44.1 kHz.
   std::vector<std::int16_t> out = soundtest::renderStereo16(5000);
   int lastSounding = 0;
-  for (int f = 0; f < 5000; ++f) if (out[2 * f] != 0) lastSounding = f;
+  for (int f = 0; f < 5000; ++f)
+    if (out[2 * f] != 0) lastSounding = f;
   EXPECT_NEAR(lastSounding, 2 * 100 * 12, 4); // effect 11, the last and longest, on channel 1
 }
 

@@ -23,7 +23,9 @@ void ScratchDir::TearDown() {
   scratch.reset();
 }
 
-void writeBytes(const std::string& path, const std::vector<std::uint8_t>& bytes) { support::writeFileBytes(path, bytes); }
+void writeBytes(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+  support::writeFileBytes(path, bytes);
+}
 
 std::vector<std::uint8_t> readBytes(const std::string& path) { return support::readFileBytes(path); }
 

@@ -1,7 +1,7 @@
 // The kit over the real SDL backend, run with SDL's dummy audio driver (no
 // sound card needed) and with no usable driver at all.
-#include <unistd.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <memory>
 

@@ -11,7 +11,7 @@
 namespace support {
 
 class ScratchDir {
- public:
+public:
   // `stem` starts the folder's name; with `enter` it is the current directory
   // until the object goes, and the previous one comes back.
   explicit ScratchDir(const std::string& stem = "zorb_test", bool enter = true);
@@ -20,7 +20,7 @@ class ScratchDir {
   ScratchDir& operator=(const ScratchDir&) = delete;
   const std::filesystem::path& path() const { return path_; }
 
- private:
+private:
   std::filesystem::path path_;
   std::filesystem::path previous_;
   bool entered_;
@@ -28,12 +28,12 @@ class ScratchDir {
 
 // A fixture whose every test runs inside its own scratch folder (dir_).
 class ScratchDirTest : public ::testing::Test {
- protected:
+protected:
   void SetUp() override;
   void TearDown() override;
   std::filesystem::path dir_;
 
- private:
+private:
   std::unique_ptr<ScratchDir> scratch_;
 };
 

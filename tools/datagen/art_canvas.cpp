@@ -81,8 +81,7 @@ void fillCircle(Canvas& c, double cx, double cy, double r, int colour) {
     }
 }
 
-void drawArt(Canvas& c, int x, int y, const std::vector<std::string>& rows,
-             std::initializer_list<ArtColour> legend) {
+void drawArt(Canvas& c, int x, int y, const std::vector<std::string>& rows, std::initializer_list<ArtColour> legend) {
   for (std::size_t r = 0; r < rows.size(); ++r)
     for (std::size_t i = 0; i < rows[r].size(); ++i)
       for (const ArtColour& a : legend)

@@ -15,8 +15,8 @@ struct Canvas {
 };
 
 Canvas makeCanvas(int width, int height, std::uint8_t fill = 0);
-void setPixel(Canvas& c, int x, int y, int colour); // clipped
-int pixelAt(const Canvas& c, int x, int y);         // 0 outside
+void setPixel(Canvas& c, int x, int y, int colour);                   // clipped
+int pixelAt(const Canvas& c, int x, int y);                           // 0 outside
 void fillRect(Canvas& c, int x0, int y0, int x1, int y1, int colour); // inclusive
 void frameRect(Canvas& c, int x0, int y0, int x1, int y1, int colour);
 // A raised (light top-left, dark bottom-right) or sunken box, edges `depth` wide.
@@ -33,8 +33,7 @@ struct ArtColour {
   char symbol;
   int colour;
 };
-void drawArt(Canvas& c, int x, int y, const std::vector<std::string>& rows,
-             std::initializer_list<ArtColour> legend);
+void drawArt(Canvas& c, int x, int y, const std::vector<std::string>& rows, std::initializer_list<ArtColour> legend);
 
 // A small fixed-seed generator, so every run draws the same noise.
 struct Noise {

@@ -57,9 +57,22 @@ Canvas saucer(int player, int look) {
   const int dome = look == 2 ? fire + 3 : teal + 9;
   const int shine = look == 2 ? fire + 7 : teal + 14;
   drawArt(s, 0, 0, saucerRows(look),
-          {{'d', dome}, {'D', shine}, {'k', grey + 1}, {'K', white}, {'o', grey + 13}, {'f', brown + 11},
-           {'*', fire + 7}, {'+', fire + 4}, {'h', p + 4}, {'P', p}, {'s', p - 2}, {'l', pointer},
-           {'j', fire + 4}, {'w', white}, {'y', yellow + 12}, {'W', white}});
+          {{'d', dome},
+           {'D', shine},
+           {'k', grey + 1},
+           {'K', white},
+           {'o', grey + 13},
+           {'f', brown + 11},
+           {'*', fire + 7},
+           {'+', fire + 4},
+           {'h', p + 4},
+           {'P', p},
+           {'s', p - 2},
+           {'l', pointer},
+           {'j', fire + 4},
+           {'w', white},
+           {'y', yellow + 12},
+           {'W', white}});
   return s;
 }
 
@@ -67,12 +80,7 @@ Canvas arrow(bool up, bool lit) {
   Canvas a = makeCanvas(12, 11, 0);
   bevelBox(a, 0, 0, 11, 10, steel + 12, steel + (lit ? 8 : 6), steel + 2);
   const std::vector<std::string> shape = {
-      ".....#......",
-      "....###.....",
-      "...#####....",
-      "..#######...",
-      ".....#......",
-      ".....#......",
+      ".....#......", "....###.....", "...#####....", "..#######...", ".....#......", ".....#......",
   };
   const int body = lit ? pointer : steel + 9;
   const int edge = lit ? 6 : steel + 3;

@@ -61,8 +61,10 @@ Canvas crystal(int c) {
     for (int x = 0; x < 8; ++x) {
       const double d = std::fabs(x - 3.5) + std::fabs(y - 3.5);
       int v = c;
-      if (d > 4.1) v = (x + y < 7) ? shade(c, 3) : shade(c, -3);
-      else if (x + y == 7 && d < 2.6) v = shade(c, 2);
+      if (d > 4.1)
+        v = (x + y < 7) ? shade(c, 3) : shade(c, -3);
+      else if (x + y == 7 && d < 2.6)
+        v = shade(c, 2);
       setPixel(t, x, y, v);
     }
   setPixel(t, 2, 2, shade(c, 4));
@@ -76,8 +78,10 @@ Canvas hedge(int c, std::uint32_t seed) {
     for (int x = 0; x < 8; ++x) {
       const int r = noiseNext(n, 10);
       int v = c;
-      if (r < 2) v = shade(c, 2);
-      else if (r < 4) v = shade(c, -2);
+      if (r < 2)
+        v = shade(c, 2);
+      else if (r < 4)
+        v = shade(c, -2);
       if (y == 7 && r < 6) v = shade(c, -3);
       setPixel(t, x, y, v);
     }
@@ -232,9 +236,12 @@ Canvas teleporter(int lo, int hi, int f, bool spiral) {
       a -= f / 4.0;
       a -= std::floor(a);
       int v;
-      if (r < 1.2) v = white;
-      else if (r > 2.6) v = (a < 0.25) ? hi : (a < 0.5 ? hi - 3 : lo + 2);
-      else v = (a < 0.25) ? hi - 1 : lo + 4;
+      if (r < 1.2)
+        v = white;
+      else if (r > 2.6)
+        v = (a < 0.25) ? hi : (a < 0.5 ? hi - 3 : lo + 2);
+      else
+        v = (a < 0.25) ? hi - 1 : lo + 4;
       setPixel(t, x, y, v);
     }
   return t;
@@ -369,8 +376,8 @@ Canvas decorationFor(int code) {
 }
 
 Canvas solidFor(int code) {
-  static const int families[16] = {grey, red, orange, yellow, steel, green, teal, violet,
-                                   blue, purple, pink, gold, brown, silver, grey, steel};
+  static const int families[16] = {grey, red,    orange, yellow, steel, green,  teal, violet,
+                                   blue, purple, pink,   gold,   brown, silver, grey, steel};
   if (code >= 25 && code <= 40) return pipe(code - 25);
   if (code >= 41 && code <= 56) return studs(families[code - 41] + 9);
   switch (code) {
@@ -404,21 +411,33 @@ Canvas makeTileSheet() {
   static const int topProfile[8] = {grey + 13, grey + 10, grey + 10, grey + 10,
                                     grey + 10, grey + 10, grey + 10, grey + 6};
   static const int bottomProfile[8] = {grey + 12, grey + 10, grey + 10, grey + 10,
-                                       grey + 10, grey + 10, grey + 8, grey + 6};
+                                       grey + 10, grey + 10, grey + 8,  grey + 6};
   for (int t = 0; t < 256; ++t) {
     Canvas tile;
-    if (t == 0) tile = floorTile();
-    else if (t <= 24) tile = wallFor(t);
-    else if (t == 66 || t == 64) tile = borderEdge(t == 66 ? topProfile : bottomProfile, false);
-    else if (t == 65 || t == 67) tile = borderEdge(t == 65 ? topProfile : bottomProfile, true);
-    else if (t >= 64 && t <= 71) tile = borderCorner();
-    else if (t == 80) tile = crate();
-    else if (t == 81) tile = mysteryBox();
-    else if (t >= 96 && t <= 99) tile = teleporter(teal, teal + 15, t - 96, false);
-    else if (t >= 100 && t <= 103) tile = teleporter(pink, pink + 15, t - 100, true);
-    else if (t < 128) tile = solidFor(t);
-    else if (t <= 152) tile = decorationFor(t);
-    else tile = tileCanvas();
+    if (t == 0)
+      tile = floorTile();
+    else if (t <= 24)
+      tile = wallFor(t);
+    else if (t == 66 || t == 64)
+      tile = borderEdge(t == 66 ? topProfile : bottomProfile, false);
+    else if (t == 65 || t == 67)
+      tile = borderEdge(t == 65 ? topProfile : bottomProfile, true);
+    else if (t >= 64 && t <= 71)
+      tile = borderCorner();
+    else if (t == 80)
+      tile = crate();
+    else if (t == 81)
+      tile = mysteryBox();
+    else if (t >= 96 && t <= 99)
+      tile = teleporter(teal, teal + 15, t - 96, false);
+    else if (t >= 100 && t <= 103)
+      tile = teleporter(pink, pink + 15, t - 100, true);
+    else if (t < 128)
+      tile = solidFor(t);
+    else if (t <= 152)
+      tile = decorationFor(t);
+    else
+      tile = tileCanvas();
     drawTile(sheet, t, tile);
   }
   return sheet;

@@ -56,12 +56,13 @@ void drawScaled(Canvas& c, int x, int y, const Canvas& src, int scale) {
   for (int sy = 0; sy < src.height; ++sy)
     for (int sx = 0; sx < src.width; ++sx) {
       const int v = pixelAt(src, sx, sy);
-      if (v != 0) fillRect(c, x + sx * scale, y + sy * scale, x + sx * scale + scale - 1, y + sy * scale + scale - 1, v);
+      if (v != 0)
+        fillRect(c, x + sx * scale, y + sy * scale, x + sx * scale + scale - 1, y + sy * scale + scale - 1, v);
     }
 }
 
-void drawStars(Canvas& c, int x0, int y0, int x1, int y1, int count, std::uint32_t seed,
-               const int* colours, int colourCount) {
+void drawStars(Canvas& c, int x0, int y0, int x1, int y1, int count, std::uint32_t seed, const int* colours,
+               int colourCount) {
   Noise n{seed};
   for (int i = 0; i < count; ++i) {
     const int x = x0 + noiseNext(n, x1 - x0 + 1);
@@ -136,7 +137,8 @@ void drawTitle(Canvas& c, int x, int y, const std::string& text, const TitleStyl
           if (!titleSet(g, r, i)) continue;
           const int bx = pen + i * s.scale, by = y + r * s.scale;
           if (pass == 0 && s.shadow >= 0)
-            fillRect(c, bx + s.scale / 2 + 1, by + s.scale / 2 + 1, bx + s.scale + s.scale / 2, by + s.scale + s.scale / 2, s.shadow);
+            fillRect(c, bx + s.scale / 2 + 1, by + s.scale / 2 + 1, bx + s.scale + s.scale / 2,
+                     by + s.scale + s.scale / 2, s.shadow);
           if (pass == 1 && s.outline >= 0) fillRect(c, bx - 1, by - 1, bx + s.scale, by + s.scale, s.outline);
           if (pass != 2) continue;
           for (int yy = 0; yy < s.scale; ++yy)

@@ -7,11 +7,11 @@
 namespace datagen {
 
 struct BigTextStyle {
-  int scale;       // pixels per glyph pixel
-  int lo, hi;      // vertical ramp over the letter height, light (top) to dark or the reverse
-  int outline;     // colour around the letters (-1: none)
-  int shadow;      // drop shadow two pixels down-right (-1: none)
-  int highlight;   // top-left edge of each block (-1: none)
+  int scale;     // pixels per glyph pixel
+  int lo, hi;    // vertical ramp over the letter height, light (top) to dark or the reverse
+  int outline;   // colour around the letters (-1: none)
+  int shadow;    // drop shadow two pixels down-right (-1: none)
+  int highlight; // top-left edge of each block (-1: none)
 };
 
 int bigTextWidth(const std::string& text, int scale);
@@ -19,8 +19,8 @@ void drawBigText(Canvas& c, int x, int y, const std::string& text, const BigText
 // A scaled copy of a sprite-sized canvas (colour 0 transparent).
 void drawScaled(Canvas& c, int x, int y, const Canvas& src, int scale);
 // A scattering of stars over a rectangle, avoiding nothing.
-void drawStars(Canvas& c, int x0, int y0, int x1, int y1, int count, std::uint32_t seed,
-               const int* colours, int colourCount);
+void drawStars(Canvas& c, int x0, int y0, int x1, int y1, int count, std::uint32_t seed, const int* colours,
+               int colourCount);
 
 } // namespace datagen
 

@@ -5,9 +5,9 @@
 namespace datagen {
 
 // Each writes its files below gameDir (DATA/, SOUNDS/, LEVELS/); throws on failure.
-void writeGraphics(const std::string& gameDir); // GRAFFAS.VKR, PALETTES.DAT, FONT5.FNT
-void writeSounds(const std::string& gameDir);   // the 18 effect files in SOUNDS/
-void writeMusic(const std::string& gameDir);    // MOD, S3M and XM modules in SOUNDS/
+void writeGraphics(const std::string& gameDir);                                  // GRAFFAS.VKR, PALETTES.DAT, FONT5.FNT
+void writeSounds(const std::string& gameDir);                                    // the 18 effect files in SOUNDS/
+void writeMusic(const std::string& gameDir);                                     // MOD, S3M and XM modules in SOUNDS/
 void writeLevels(const std::string& gameDir, const std::string& levelSourceDir); // LEVELS/*.LVL
 // The desktop icons, DIR/zorblatt-SIZE.png and DIR/zorblatt-setup-SIZE.png, RGBA.
 constexpr int iconSizes[] = {64, 128};

@@ -6,8 +6,8 @@
 namespace datagen {
 
 struct EffectRecipe {
-    synth::Signal (*make)();
-    float peak; // of 1.0 full scale; quieter for the small, frequent sounds
+  synth::Signal (*make)();
+  float peak; // of 1.0 full scale; quieter for the small, frequent sounds
 };
 
 extern const EffectRecipe kEffectRecipes[kEffectCount];

@@ -49,9 +49,7 @@ bool sparkCore(double x, double y) { return inEllipse(x, y, 0.6, 0.08, 0.035, 0.
 
 bool boxFrame(double x, double y) { return x >= 0.06 && x <= 0.94 && y >= 0.1 && y <= 0.9; }
 bool boxFace(double x, double y) { return x >= 0.11 && x <= 0.89 && y >= 0.15 && y <= 0.85; }
-bool boxLine(double x, double y, double row) {
-  return x >= 0.2 && x <= 0.8 && y >= row && y <= row + 0.05;
-}
+bool boxLine(double x, double y, double row) { return x >= 0.2 && x <= 0.8 && y >= row && y <= row + 0.05; }
 bool menuLine1(double x, double y) { return boxLine(x, y, 0.22); }
 bool menuLine2(double x, double y) { return boxLine(x, y, 0.32) && x <= 0.65; }
 bool smallUfo(double x, double y, Shape s) { return s((x - 0.2) / 0.6, (y - 0.42) / 0.6); }
@@ -64,10 +62,9 @@ constexpr Rgba lightYellow{1.0, 0.85, 0.2, 1}, bombBlack{0.08, 0.08, 0.1, 1}, sh
 constexpr Rgba fuseBrown{0.55, 0.4, 0.2, 1}, sparkOrange{1.0, 0.55, 0.1, 1}, sparkWhite{1.0, 1.0, 0.8, 1};
 constexpr Rgba frameWhite{0.95, 0.95, 0.95, 1}, textBlue{0.0, 0.0, 0.67, 1}, textGrey{0.67, 0.67, 0.67, 1};
 
-const std::vector<Layer> gameIcon = {
-    {saucerRim, rimGrey},   {saucerBody, bodyGrey}, {saucerLights, lightYellow}, {saucerDome, domeCyan},
-    {bomb, bombBlack},      {bombShine, shineGrey}, {fuse, fuseBrown},           {spark, sparkOrange},
-    {sparkCore, sparkWhite}};
+const std::vector<Layer> gameIcon = {{saucerRim, rimGrey},   {saucerBody, bodyGrey}, {saucerLights, lightYellow},
+                                     {saucerDome, domeCyan}, {bomb, bombBlack},      {bombShine, shineGrey},
+                                     {fuse, fuseBrown},      {spark, sparkOrange},   {sparkCore, sparkWhite}};
 const std::vector<Layer> setupIcon = {{boxFrame, frameWhite}, {boxFace, textBlue}, {menuLine1, textGrey},
                                       {menuLine2, textGrey},  {smallRim, rimGrey}, {smallBody, bodyGrey},
                                       {smallDome, domeCyan}};

@@ -47,9 +47,7 @@ std::string trim(const std::string& s) {
   return s.substr(first, last - first + 1);
 }
 
-bool validNameChar(char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
-}
+bool validNameChar(char c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-'; }
 
 std::string upper(std::string s) {
   for (char& c : s)
@@ -66,9 +64,12 @@ void parseLegend(const std::string& value, std::map<char, LegendEntry>& legend, 
     fail(where, line, "legend needs one character and a tile code 0..255");
   LegendEntry entry{static_cast<std::uint8_t>(code), 0};
   if (in >> kind) {
-    if (kind == "paired") entry.teleporter = 1;
-    else if (kind == "random") entry.teleporter = 2;
-    else fail(where, line, "a legend entry ends with paired, random or nothing, not '" + kind + "'");
+    if (kind == "paired")
+      entry.teleporter = 1;
+    else if (kind == "random")
+      entry.teleporter = 2;
+    else
+      fail(where, line, "a legend entry ends with paired, random or nothing, not '" + kind + "'");
     if (code >= 1 && code <= 127) fail(where, line, "a teleporter needs a free tile under it");
   }
   if (legend.count(symbol[0]) != 0 && symbol[0] != '.') fail(where, line, "legend character given twice");
@@ -91,8 +92,8 @@ LevelSource parseLevelSource(const std::string& text, const std::string& where) 
     if (!raw.empty() && raw.back() == '\r') raw.pop_back();
     if (mapRow >= 0 && mapRow < rows) {
       if (raw.size() != static_cast<std::size_t>(columns))
-        fail(where, line, "map row " + std::to_string(mapRow) + " has " + std::to_string(raw.size()) +
-                              " characters, not 40");
+        fail(where, line,
+             "map row " + std::to_string(mapRow) + " has " + std::to_string(raw.size()) + " characters, not 40");
       for (int c = 0; c < columns; ++c) {
         const auto it = legend.find(raw[c]);
         if (it == legend.end()) fail(where, line, std::string("character '") + raw[c] + "' is not in the legend");
@@ -100,8 +101,8 @@ LevelSource parseLevelSource(const std::string& text, const std::string& where) 
         if (it->second.teleporter != 0) {
           if (c == 0 || c == columns - 1 || mapRow == 0 || mapRow == rows - 1)
             fail(where, line, "a teleporter on the outer ring");
-          source.teleporters.push_back(SourceTeleporter{it->second.teleporter, static_cast<std::uint8_t>(c),
-                                                        static_cast<std::uint8_t>(mapRow)});
+          source.teleporters.push_back(
+              SourceTeleporter{it->second.teleporter, static_cast<std::uint8_t>(c), static_cast<std::uint8_t>(mapRow)});
         }
       }
       ++mapRow;
@@ -171,7 +172,8 @@ std::string levelProblem(const std::vector<std::uint8_t>& fileBytes) {
           problem = "player " + std::to_string(p + 1) + " starts where player 1 cannot go";
       }
       if (problem.empty() && state->boxSpots.count == 0) problem = "no tile for a box";
-      if (problem.empty() && state->teleportTargets.count == 0) problem = "no tile for a random teleporter to send a UFO to";
+      if (problem.empty() && state->teleportTargets.count == 0)
+        problem = "no tile for a random teleporter to send a UFO to";
     }
   }
   setRandomSeed(seed);

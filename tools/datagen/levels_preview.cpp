@@ -103,8 +103,8 @@ void drawArena(const LevelData& level, const Graphics& g, std::vector<std::uint8
     for (int x = 0; x < arenaWidth; ++x) put(rgb, width, x, y, &g.rgb[screen[y * arenaWidth + x] * 3]);
 }
 
-void drawMiniature(const LevelData& level, const Graphics& g, std::vector<std::uint8_t>& rgb, int width, int x0,
-                   int y0, int scale) {
+void drawMiniature(const LevelData& level, const Graphics& g, std::vector<std::uint8_t>& rgb, int width, int x0, int y0,
+                   int scale) {
   LevelPreview preview;
   buildPreview(level, preview);
   for (int r = 0; r < 25 * scale; ++r)

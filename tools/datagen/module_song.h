@@ -21,51 +21,51 @@ constexpr uint8_t kModHighestNote = 72;
 constexpr double kModRate = 8363.0; // what a MOD sample plays at on note 49
 
 enum class Effect : uint8_t {
-    None,
-    Arpeggio,    // param xy: semitones above the note on ticks 1 and 2
-    PortaUp,     // param: slide speed
-    PortaDown,
-    Vibrato,     // param xy: speed x, depth y
-    VolumeSlide, // param x0 up by x, 0y down by y, per tick
-    NoteCut,     // param: tick at which the note stops
-    SetSpeed,    // param: ticks per row (1..31)
-    SetTempo,    // param: beats per minute (32..255)
+  None,
+  Arpeggio, // param xy: semitones above the note on ticks 1 and 2
+  PortaUp,  // param: slide speed
+  PortaDown,
+  Vibrato,     // param xy: speed x, depth y
+  VolumeSlide, // param x0 up by x, 0y down by y, per tick
+  NoteCut,     // param: tick at which the note stops
+  SetSpeed,    // param: ticks per row (1..31)
+  SetTempo,    // param: beats per minute (32..255)
 };
 
 struct Cell {
-    uint8_t note = kNoNote;
-    uint8_t instrument = 0; // 1-based; 0 keeps the channel's instrument
-    int8_t volume = kNoVolume; // 0..64, or kNoVolume
-    Effect effect = Effect::None;
-    uint8_t param = 0;
+  uint8_t note = kNoNote;
+  uint8_t instrument = 0;    // 1-based; 0 keeps the channel's instrument
+  int8_t volume = kNoVolume; // 0..64, or kNoVolume
+  Effect effect = Effect::None;
+  uint8_t param = 0;
 };
 
 struct Pattern {
-    int rows = 64;
-    std::vector<Cell> cells; // row-major: cells[row * channels + channel]
+  int rows = 64;
+  std::vector<Cell> cells; // row-major: cells[row * channels + channel]
 };
 
 struct Instrument {
-    std::string name;
-    std::vector<int16_t> data; // full 16-bit scale; 8-bit writers keep the top byte
-    bool sixteenBit = false;   // an XM stores 16 bits when set; MOD and S3M keep 8
-    int loopStart = 0;         // in sample frames
-    int loopLength = 0;        // 0: not looped
-    int volume = 64;           // default volume 0..64
-    double rate = kModRate;    // sample rate heard on kReferenceNote
-    int panning = 128;         // XM only, 0 left .. 255 right: XM pans by instrument,
-                               // the others by channel
+  std::string name;
+  std::vector<int16_t> data; // full 16-bit scale; 8-bit writers keep the top byte
+  bool sixteenBit = false;   // an XM stores 16 bits when set; MOD and S3M keep 8
+  int loopStart = 0;         // in sample frames
+  int loopLength = 0;        // 0: not looped
+  int volume = 64;           // default volume 0..64
+  double rate = kModRate;    // sample rate heard on kReferenceNote
+  int panning = 128;         // XM only, 0 left .. 255 right: XM pans by instrument,
+                             // the others by channel
 };
 
 struct Song {
-    std::string name;
-    int channels = 4;
-    int speed = 6;   // ticks per row at the start
-    int tempo = 125; // beats per minute at the start
-    std::vector<Instrument> instruments;
-    std::vector<Pattern> patterns;
-    std::vector<uint8_t> order; // pattern indices; playing repeats from the first
-    std::vector<int> panning;   // per channel, 0 (left) .. 255 (right); empty: alternate
+  std::string name;
+  int channels = 4;
+  int speed = 6;   // ticks per row at the start
+  int tempo = 125; // beats per minute at the start
+  std::vector<Instrument> instruments;
+  std::vector<Pattern> patterns;
+  std::vector<uint8_t> order; // pattern indices; playing repeats from the first
+  std::vector<int> panning;   // per channel, 0 (left) .. 255 (right); empty: alternate
 };
 
 Pattern makePattern(int channels, int rows = 64);

@@ -16,8 +16,8 @@ std::vector<uint8_t> writeXm(const Song& song);
 // and XM share; throws when the speed or tempo does not fit (format names the
 // writer in the message).
 struct TrackerEffect {
-    uint8_t command = 0;
-    uint8_t param = 0;
+  uint8_t command = 0;
+  uint8_t param = 0;
 };
 TrackerEffect trackerEffect(const Cell& cell, const char* format);
 

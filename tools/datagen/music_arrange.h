@@ -10,27 +10,27 @@
 namespace datagen::music {
 
 struct Section {
-    const char* chords;
-    const char* melody; // nullptr: the lead rests
-    const char* drums;  // kick and snare, 16 or 64 characters
-    const char* hats;   // 16 or 64 characters
-    const char* bass;   // one bar
-    const char* arp;    // one bar, nullptr: no arpeggio
-    bool pads;
-    bool crash = false; // a cymbal on the first beat (where the kit has one)
+  const char* chords;
+  const char* melody; // nullptr: the lead rests
+  const char* drums;  // kick and snare, 16 or 64 characters
+  const char* hats;   // 16 or 64 characters
+  const char* bass;   // one bar
+  const char* arp;    // one bar, nullptr: no arpeggio
+  bool pads;
+  bool crash = false; // a cymbal on the first beat (where the kit has one)
 };
 
 enum class Lead { Square, Bell };
 
 struct Plan {
-    const char* fileName;
-    const char* title;
-    Format format;
-    int speed; // ticks per row
-    int tempo; // a tick lasts 2.5 / tempo seconds
-    Lead lead;
-    std::vector<Section> sections;
-    std::vector<uint8_t> order; // indices into sections
+  const char* fileName;
+  const char* title;
+  Format format;
+  int speed; // ticks per row
+  int tempo; // a tick lasts 2.5 / tempo seconds
+  Lead lead;
+  std::vector<Section> sections;
+  std::vector<uint8_t> order; // indices into sections
 };
 
 ComposedSong build(const Plan& plan);

@@ -13,8 +13,8 @@ constexpr int kBarRows = 16;
 constexpr int kBars = 4;
 
 struct Chord {
-    int root = 48;   // MIDI note in octave 3 (48..59)
-    bool minor = false;
+  int root = 48; // MIDI note in octave 3 (48..59)
+  bool minor = false;
 };
 
 // "Am F C# Bbm": one chord per bar.
@@ -23,8 +23,8 @@ std::vector<Chord> parseChords(std::string_view text);
 constexpr int kRest = -1;
 constexpr int kTie = -2;
 struct Note {
-    int midi = kRest; // or kRest / kTie
-    int rows = 1;
+  int midi = kRest; // or kRest / kTie
+  int rows = 1;
 };
 
 // "A4:4 C#5:2 r:2 -:4 | ...": note name, octave and length in rows; r rests,
@@ -34,9 +34,9 @@ int lineRows(const std::vector<Note>& line);
 
 // An instrument as placed in a song: its number there, root and volume.
 struct Placed {
-    int number = 0;
-    int rootMidi = 60;
-    int volume = 64;
+  int number = 0;
+  int rootMidi = 60;
+  int volume = 64;
 };
 Placed addVoice(module::Song& song, Voice voice);
 // The cell note that sounds `midi` on this instrument.
@@ -44,9 +44,9 @@ uint8_t noteFor(const Placed& placed, int midi);
 
 // Where a pattern is written.
 struct Target {
-    module::Song* song;
-    int pattern;
-    int channel;
+  module::Song* song;
+  int pattern;
+  int channel;
 };
 
 // A melody; notes of `vibratoAfter` rows or longer get vibrato from that row on
@@ -65,11 +65,11 @@ void putArpeggio(const Target& at, const Placed& voice, const std::vector<Chord>
 void putPad(const Target& at, const Placed& voice, const std::vector<Chord>& chords, int tone, int volume);
 
 struct DrumKit {
-    Placed kick;
-    Placed snare;
-    Placed hat;
-    Placed openHat;
-    Placed crash; // number 0 if the kit has none
+  Placed kick;
+  Placed snare;
+  Placed hat;
+  Placed openHat;
+  Placed crash; // number 0 if the kit has none
 };
 // Drum hits, 16 characters repeated for each bar or 64 for the whole
 // pattern: k kick, s snare, S loud snare, g ghost snare, h hat, o open hat,

@@ -11,9 +11,9 @@ namespace datagen::music {
 enum class Format { Mod, S3m, Xm };
 
 struct ComposedSong {
-    std::string fileName; // as written below SOUNDS/, upper case
-    Format format;
-    module::Song song;
+  std::string fileName; // as written below SOUNDS/, upper case
+  Format format;
+  module::Song song;
 };
 
 std::vector<ComposedSong> composeSongs();

@@ -8,13 +8,13 @@
 
 #include "art.h"
 #include "assets/graphics.h"
-#include "frontend/screens.h"
 #include "datagen.h"
+#include "frontend/screens.h"
 #include "palettes.h"
 #include "platform/png_writer.h"
 #include "presentation/frame_buffer.h"
-#include "presentation/text.h"
 #include "presentation/pictures.h"
+#include "presentation/text.h"
 
 namespace datagen {
 namespace {
@@ -94,9 +94,9 @@ void menuSheet(const std::filesystem::path& dir) {
     const char* text;
     int x, y;
   };
-  static const Label labels[] = {{"Players", 5, 43}, {"2 3", 44, 43},   {"Player1", 5, 52}, {"name", 45, 52},
-                                 {"Player2", 5, 61}, {"name", 45, 61},  {"Player3", 5, 70}, {"name", 45, 70},
-                                 {"Weapons", 5, 79}, {"ON", 44, 79},    {"OFF", 58, 79},    {"Boxes", 5, 88},
+  static const Label labels[] = {{"Players", 5, 43},     {"2 3", 44, 43},  {"Player1", 5, 52}, {"name", 45, 52},
+                                 {"Player2", 5, 61},     {"name", 45, 61}, {"Player3", 5, 70}, {"name", 45, 70},
+                                 {"Weapons", 5, 79},     {"ON", 44, 79},   {"OFF", 58, 79},    {"Boxes", 5, 88},
                                  {"Round length", 5, 97}};
   for (const Label& l : labels) drawTextOutlined(fb, l.x, l.y, l.text, 1, 7);
   drawTextOutlined(fb, 53, 43, "3", 11, 1);
@@ -112,11 +112,10 @@ void menuSheet(const std::filesystem::path& dir) {
   drawTextOutlined(fb, 69, 70, "Blattberg", 1, 7);
   drawNumberOutlined(fb, 68, 97, 5, 1, 7);
   drawTextOutlined(fb, 83, 97, "MIN", 1, 7);
-  static const char* levels[] = {"ARENA",    "MAZE",     "ROOMS",   "TWINS",  "GARDEN",  "CASTLE", "ICE",
-                                 "PIPES",    "CROSS",    "SPIRAL",  "BRICKS", "ORCHARD", "VAULT",  "WARP",
-                                 "LABYRNTH", "HALLS",   "CRYSTAL", "DOCKS",  "ZIGZAG"};
-  for (int row = 0; row < 19; ++row)
-    drawTextOutlined(fb, 251, 58 + 7 * row, levels[row], row % 4 == 1 ? 9 : 1, 7);
+  static const char* levels[] = {"ARENA",    "MAZE",  "ROOMS",   "TWINS",  "GARDEN",  "CASTLE", "ICE",
+                                 "PIPES",    "CROSS", "SPIRAL",  "BRICKS", "ORCHARD", "VAULT",  "WARP",
+                                 "LABYRNTH", "HALLS", "CRYSTAL", "DOCKS",  "ZIGZAG"};
+  for (int row = 0; row < 19; ++row) drawTextOutlined(fb, 251, 58 + 7 * row, levels[row], row % 4 == 1 ? 9 : 1, 7);
   const ListArrows& arrows = pictures().graphics.arrows;
   for (int r = 0; r < 11; ++r) {
     std::memcpy(fb.pixels + (56 + r) * 320 + 300, arrows.pixels[0] + r * 12, 12);
@@ -127,8 +126,10 @@ void menuSheet(const std::filesystem::path& dir) {
   for (int r = 0; r < 25; ++r)
     for (int c = 0; c < 40; ++c) {
       int v = 0;
-      if (r == 0 || r == 24 || c == 0 || c == 39) v = 26;
-      else if ((r % 6 == 3 && c % 9 != 4) || (c % 13 == 6 && r % 5 != 2)) v = colours[1 + (r / 6 + c / 13) % 6];
+      if (r == 0 || r == 24 || c == 0 || c == 39)
+        v = 26;
+      else if ((r % 6 == 3 && c % 9 != 4) || (c % 13 == 6 && r % 5 != 2))
+        v = colours[1 + (r / 6 + c / 13) % 6];
       fb.pixels[(56 + r) * 320 + 203 + c] = std::uint8_t(v);
     }
   drawTextOutlined(fb, 204, 46, "Made by Zorro", 1, 7);
@@ -140,7 +141,9 @@ void menuSheet(const std::filesystem::path& dir) {
   saveScreen(fb, pictures().palette, dir / "screen_menu.png");
 }
 
-void engrave(FrameBuffer& fb, int x, int y, int d) { fb.pixels[y * 320 + x] = std::uint8_t(fb.pixels[y * 320 + x] + d); }
+void engrave(FrameBuffer& fb, int x, int y, int d) {
+  fb.pixels[y * 320 + x] = std::uint8_t(fb.pixels[y * 320 + x] + d);
+}
 
 void scoringSheet(const std::filesystem::path& dir) {
   FrameBuffer fb = pictures().graphics.tables.scoringTable;
@@ -218,7 +221,8 @@ void spritesSheet(const std::filesystem::path& dir, const Palette& arc) {
   Rgb out = makeRgb(3 * 72 + 8 + 4 * 56, 3 * 40 + 8);
   for (int i = 0; i < 9; ++i)
     paint(out, 8 + (i % 3) * 72, 8 + (i / 3) * 40, pictures().graphics.ufos.pixels[i], 16, 8, arc, 4, true);
-  for (int i = 0; i < 4; ++i) paint(out, 232 + (i % 2) * 56, 8 + (i / 2) * 52, pictures().graphics.arrows.pixels[i], 12, 11, arc, 4);
+  for (int i = 0; i < 4; ++i)
+    paint(out, 232 + (i % 2) * 56, 8 + (i / 2) * 52, pictures().graphics.arrows.pixels[i], 12, 11, arc, 4);
   save(out, dir / "sprites.png");
 }
 
@@ -244,7 +248,8 @@ void arenaSheet(const std::filesystem::path& dir, const Palette& arc) {
   for (int r = 0; r < 25; ++r)
     for (int c = 0; c < 40; ++c)
       for (int y = 0; y < 8; ++y)
-        std::memcpy(fb.pixels + (8 * r + y) * 320 + 8 * c, pictures().graphics.tiles.pixels + map[r][c] * 64 + y * 8, 8);
+        std::memcpy(fb.pixels + (8 * r + y) * 320 + 8 * c, pictures().graphics.tiles.pixels + map[r][c] * 64 + y * 8,
+                    8);
   auto overlay = [&](int code, int px, int py) {
     for (int y = 0; y < 8; ++y)
       for (int x = 0; x < 8; ++x) {

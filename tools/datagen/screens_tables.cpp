@@ -125,11 +125,13 @@ Canvas makeScoringScreen() {
     for (int yy = -4; yy <= 4; ++yy)
       for (int xx = -18; xx <= 18; ++xx) {
         const double ex = xx / 18.0, ey = yy / 4.0;
-        if (ex * ex + ey * ey <= 1.0) setPixel(c, 40 + 52 * i + xx, 160 + yy, yy < -1 ? colour + 2 : yy > 1 ? colour - 2 : colour);
+        if (ex * ex + ey * ey <= 1.0)
+          setPixel(c, 40 + 52 * i + xx, 160 + yy, yy < -1 ? colour + 2 : yy > 1 ? colour - 2 : colour);
       }
     for (int yy = -7; yy <= 0; ++yy)
       for (int xx = -7; xx <= 7; ++xx)
-        if (xx * xx / 49.0 + yy * yy / 49.0 <= 1.0) setPixel(c, 40 + 52 * i + xx, 154 + yy, hull + 9 + (xx < 0 && yy < -3 ? 5 : 0));
+        if (xx * xx / 49.0 + yy * yy / 49.0 <= 1.0)
+          setPixel(c, 40 + 52 * i + xx, 154 + yy, hull + 9 + (xx < 0 && yy < -3 ? 5 : 0));
     for (int k = -3; k <= 3; ++k) setPixel(c, 40 + 52 * i + 5 * k, 160, 15);
   }
   return c;

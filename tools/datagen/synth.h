@@ -15,14 +15,14 @@ constexpr double kTwoPi = 2.0 * kPi;
 
 // White noise from a 32-bit xorshift generator; the seed fixes the sequence.
 struct Noise {
-    uint32_t state;
+  uint32_t state;
 };
 Noise makeNoise(uint32_t seed);
 float nextNoise(Noise& noise); // uniform in -1..1
 
 // Phase accumulator in cycles (0..1); advancing by freq / rate per sample.
 struct Phase {
-    double cycles = 0.0;
+  double cycles = 0.0;
 };
 double advance(Phase& phase, double freq, double rate); // returns the phase before stepping
 
@@ -33,20 +33,20 @@ float triangleAt(double cycles);
 
 // One-pole low-pass; cutoff in Hz may change every sample.
 struct OnePole {
-    float state = 0.0f;
+  float state = 0.0f;
 };
 float lowPass(OnePole& filter, float in, double cutoff, double rate);
 float highPass(OnePole& filter, float in, double cutoff, double rate);
 
 // Chamberlin state-variable filter: resonant low, band and high outputs.
 struct StateVariable {
-    float low = 0.0f;
-    float band = 0.0f;
+  float low = 0.0f;
+  float band = 0.0f;
 };
 struct FilterOut {
-    float low;
-    float band;
-    float high;
+  float low;
+  float band;
+  float high;
 };
 FilterOut stateVariable(StateVariable& filter, float in, double cutoff, double resonance, double rate);
 

@@ -28,8 +28,10 @@ int makeGolden(int argc, char** argv) {
   if (argc < 3) return usage();
   std::string dir = std::filesystem::absolute(argv[2]).string();
   std::string gameDir = ZORB_GAME_DIR;
-  if (argc == 5 && std::strcmp(argv[3], "--game") == 0) gameDir = argv[4];
-  else if (argc != 3) return usage();
+  if (argc == 5 && std::strcmp(argv[3], "--game") == 0)
+    gameDir = argv[4];
+  else if (argc != 3)
+    return usage();
   for (const MatchScript& script : goldenScripts()) {
     std::string problem;
     const std::string out = dir + "/" + script.name + ".zrp";

@@ -42,7 +42,9 @@ int roundEvent(const std::vector<int>& at, int round) {
   return round < static_cast<int>(at.size()) ? at[static_cast<std::size_t>(round)] : -1;
 }
 
-bool near(std::uint32_t sample, int at) { return at >= 0 && sample >= static_cast<std::uint32_t>(at) && sample < static_cast<std::uint32_t>(at) + 12; }
+bool near(std::uint32_t sample, int at) {
+  return at >= 0 && sample >= static_cast<std::uint32_t>(at) && sample < static_cast<std::uint32_t>(at) + 12;
+}
 
 void playBots(void* context, InputMoment moment, FrameInput& input) {
   Bot& b = *static_cast<Bot*>(context);
@@ -82,9 +84,16 @@ void freshMachine() {
 
 const std::vector<MatchScript>& goldenScripts() {
   static const std::vector<MatchScript> scripts = {
-      {"duel", 7, 2, true, true, 1, HiddenOptions{false, false, false, false, true}, {"CIRCUIT", "ARENA"}, {},
-       {900}},
-      {"trio", 11, 3, true, true, 1, HiddenOptions{false, true, false, true, false}, {"FORTRESS", "GARDEN"}, {},
+      {"duel", 7, 2, true, true, 1, HiddenOptions{false, false, false, false, true}, {"CIRCUIT", "ARENA"}, {}, {900}},
+      {"trio",
+       11,
+       3,
+       true,
+       true,
+       1,
+       HiddenOptions{false, true, false, true, false},
+       {"FORTRESS", "GARDEN"},
+       {},
        {-1, 1500}},
       {"tie", 23, 3, true, true, 1, HiddenOptions{}, {}, {100}, {}},
   };

@@ -51,8 +51,7 @@ struct Options {
 };
 
 [[noreturn]] void usage(const char* why) {
-  std::fprintf(stderr, "roundcheck: %s\nusage: roundcheck [--rounds N] [--seed S] [--minutes M] [--game DIR]\n",
-               why);
+  std::fprintf(stderr, "roundcheck: %s\nusage: roundcheck [--rounds N] [--seed S] [--minutes M] [--game DIR]\n", why);
   std::exit(2);
 }
 
@@ -66,11 +65,16 @@ Options parseArguments(int argc, char** argv) {
     }
     if (i + 1 >= argc) usage("missing value");
     const char* v = argv[++i];
-    if (a == "--rounds") o.rounds = std::atoi(v);
-    else if (a == "--seed") o.seed = static_cast<std::uint32_t>(std::strtoul(v, nullptr, 10));
-    else if (a == "--minutes") o.minutes = std::atoi(v);
-    else if (a == "--game") o.game = v;
-    else usage("unknown argument");
+    if (a == "--rounds")
+      o.rounds = std::atoi(v);
+    else if (a == "--seed")
+      o.seed = static_cast<std::uint32_t>(std::strtoul(v, nullptr, 10));
+    else if (a == "--minutes")
+      o.minutes = std::atoi(v);
+    else if (a == "--game")
+      o.game = v;
+    else
+      usage("unknown argument");
   }
   if (o.rounds < 1 || o.minutes < 1 || o.minutes > 9) usage("--rounds wants at least 1, --minutes 1..9");
   return o;
@@ -84,7 +88,8 @@ struct Hash {
     const auto* b = static_cast<const std::uint8_t*>(p);
     for (std::size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
   }
-  template <typename T> void add(const T& v) {
+  template <typename T>
+  void add(const T& v) {
     static_assert(std::is_arithmetic_v<T>);
     if constexpr (std::is_same_v<T, bool>) {
       const std::uint8_t b = v ? 1 : 0;
@@ -100,7 +105,8 @@ struct Hash {
       }
     }
   }
-  template <typename T, std::size_t N> void add(const T (&a)[N]) {
+  template <typename T, std::size_t N>
+  void add(const T (&a)[N]) {
     for (const T& v : a) add(v);
   }
 };

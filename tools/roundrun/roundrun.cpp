@@ -26,24 +26,24 @@
 #include "arena/bomb.h"
 #include "arena/boxes.h"
 #include "arena/explosion.h"
-#include "base/random.h"
 #include "arena/round_builder.h"
 #include "arena/round_loop.h"
+#include "arena/round_screen.h"
 #include "arena/setup_round.h"
 #include "arena/status_line.h"
+#include "arena/ufo_looks.h"
 #include "assets/data_error.h"
 #include "assets/graphics.h"
+#include "base/random.h"
 #include "frontend/screens.h"
 #include "input/key_table.h"
 #include "levels/level_file.h"
 #include "levels/reachability.h"
 #include "levels/start_tiles.h"
 #include "platform/headless/headless.h"
-#include "arena/ufo_looks.h"
 #include "presentation/arena_drawing.h"
-#include "presentation/text.h"
 #include "presentation/pictures.h"
-#include "arena/round_screen.h"
+#include "presentation/text.h"
 
 namespace {
 
@@ -93,8 +93,9 @@ bool effectNamed(const std::string& name, BoxEffect& effect) {
   const struct {
     const char* name;
     BoxEffect effect;
-  } names[] = {{"blast", BoxEffect::blastPicker}, {"blastother", BoxEffect::blastOther}, {"stealth", BoxEffect::stealth},
-               {"drunk", BoxEffect::drunk},       {"speed", BoxEffect::speed},           {"turn", BoxEffect::turnedScreen},
+  } names[] = {{"blast", BoxEffect::blastPicker}, {"blastother", BoxEffect::blastOther},
+               {"stealth", BoxEffect::stealth},   {"drunk", BoxEffect::drunk},
+               {"speed", BoxEffect::speed},       {"turn", BoxEffect::turnedScreen},
                {"wobble", BoxEffect::wobble}};
   for (const auto& n : names) {
     if (name == n.name) {
@@ -106,12 +107,18 @@ bool effectNamed(const std::string& name, BoxEffect& effect) {
 }
 
 void setMode(Options& o, const std::string& mode) {
-  if (mode == "hurry") o.hurry = true;
-  else if (mode == "machinegun") o.machinegun = true;
-  else if (mode == "lotsofbox") o.lotsOfBoxes = true;
-  else if (mode == "statistics") o.statistics = true;
-  else if (mode == "showthatredthing") o.showRedThing = true;
-  else usage("unknown mode");
+  if (mode == "hurry")
+    o.hurry = true;
+  else if (mode == "machinegun")
+    o.machinegun = true;
+  else if (mode == "lotsofbox")
+    o.lotsOfBoxes = true;
+  else if (mode == "statistics")
+    o.statistics = true;
+  else if (mode == "showthatredthing")
+    o.showRedThing = true;
+  else
+    usage("unknown mode");
 }
 
 Options parseArguments(int argc, char** argv) {
@@ -122,21 +129,33 @@ Options parseArguments(int argc, char** argv) {
       if (i + 1 >= argc) usage("missing value");
       return argv[++i];
     };
-    if (a == "--game") o.game = value();
-    else if (a == "--level") o.level = value();
-    else if (a == "--out") o.out = value();
-    else if (a == "--keys") o.keysFile = value();
-    else if (a == "--players") o.players = std::atoi(value().c_str()) == 3 ? 3 : 2;
-    else if (a == "--frames") o.frames = std::atoi(value().c_str());
-    else if (a == "--seed") o.seed = static_cast<std::uint32_t>(std::strtoul(value().c_str(), nullptr, 10));
-    else if (a == "--every") o.every = std::atoi(value().c_str());
+    if (a == "--game")
+      o.game = value();
+    else if (a == "--level")
+      o.level = value();
+    else if (a == "--out")
+      o.out = value();
+    else if (a == "--keys")
+      o.keysFile = value();
+    else if (a == "--players")
+      o.players = std::atoi(value().c_str()) == 3 ? 3 : 2;
+    else if (a == "--frames")
+      o.frames = std::atoi(value().c_str());
+    else if (a == "--seed")
+      o.seed = static_cast<std::uint32_t>(std::strtoul(value().c_str(), nullptr, 10));
+    else if (a == "--every")
+      o.every = std::atoi(value().c_str());
     else if (a == "--at") {
       std::stringstream list(value());
       for (std::string f; std::getline(list, f, ',');) o.at.push_back(std::atoi(f.c_str()));
-    } else if (a == "--random-keys") o.randomKeys = true;
-    else if (a == "--no-weapons") o.weapons = false;
-    else if (a == "--no-boxes") o.boxes = false;
-    else if (a == "--explode") o.explode = true;
+    } else if (a == "--random-keys")
+      o.randomKeys = true;
+    else if (a == "--no-weapons")
+      o.weapons = false;
+    else if (a == "--no-boxes")
+      o.boxes = false;
+    else if (a == "--explode")
+      o.explode = true;
     else if (a == "--modes") {
       o.hurry = false;
       std::stringstream list(value());
@@ -150,7 +169,8 @@ Options parseArguments(int argc, char** argv) {
       EffectEvent e{std::atoi(frame.c_str()), std::atoi(player.c_str()) - 1, BoxEffect::none};
       if (!effectNamed(name, e.effect) || e.player < 0 || e.player > 2) usage("bad --effect");
       o.effects.push_back(e);
-    } else usage("unknown argument");
+    } else
+      usage("unknown argument");
   }
   return o;
 }
@@ -199,7 +219,8 @@ void fakeGraphics() {
     for (int l = 0; l < 128; ++l) {
       const int m = l / 16, c = l % 16;
       const bool body = (m >= 2 && m < 6) || (m < 2 && c >= 5 && c < 11);
-      pictures().graphics.ufos.pixels[i][l] = body ? static_cast<std::uint8_t>(i % 3 == 0 ? 36 : (i % 3 == 1 ? 100 : 146)) : 0;
+      pictures().graphics.ufos.pixels[i][l] =
+          body ? static_cast<std::uint8_t>(i % 3 == 0 ? 36 : (i % 3 == 1 ? 100 : 146)) : 0;
       if (body && i >= 3 && m == 3) pictures().graphics.ufos.pixels[i][l] = i >= 6 ? 40 : 15;
     }
   }

@@ -33,30 +33,30 @@
 
 #include "arena/bomb.h"
 #include "arena/explosion.h"
-#include "base/random.h"
 #include "arena/round_builder.h"
 #include "arena/round_loop.h"
-#include "base/round_state.h"
+#include "arena/round_screen.h"
 #include "arena/setup_round.h"
 #include "arena/status_line.h"
+#include "arena/ufo_looks.h"
+#include "assets/game_config.h"
 #include "assets/graphics.h"
-#include "frontend/screens.h"
 #include "assets/sound_effects.h"
+#include "base/random.h"
+#include "base/round_state.h"
+#include "frontend/game.h"
 #include "frontend/match_options.h"
 #include "frontend/program.h"
-#include "frontend/game.h"
+#include "frontend/screens.h"
 #include "input/key_table.h"
 #include "levels/level_file.h"
 #include "levels/level_list.h"
 #include "levels/reachability.h"
 #include "levels/start_tiles.h"
 #include "platform/headless/headless.h"
-#include "arena/ufo_looks.h"
 #include "presentation/arena_drawing.h"
-#include "presentation/text.h"
-#include "assets/game_config.h"
 #include "presentation/pictures.h"
-#include "arena/round_screen.h"
+#include "presentation/text.h"
 
 namespace fs = std::filesystem;
 
@@ -117,11 +117,16 @@ Options parseArguments(int argc, char** argv) {
     const std::string a = argv[i];
     if (i + 1 >= argc) usage("missing value");
     const char* v = argv[++i];
-    if (a == "--matches") o.matches = std::atoi(v);
-    else if (a == "--minutes") o.minutes = std::atof(v);
-    else if (a == "--seed") o.seed = static_cast<std::uint32_t>(std::strtoul(v, nullptr, 10));
-    else if (a == "--game") o.game = v;
-    else usage("unknown argument");
+    if (a == "--matches")
+      o.matches = std::atoi(v);
+    else if (a == "--minutes")
+      o.minutes = std::atof(v);
+    else if (a == "--seed")
+      o.seed = static_cast<std::uint32_t>(std::strtoul(v, nullptr, 10));
+    else if (a == "--game")
+      o.game = v;
+    else
+      usage("unknown argument");
   }
   if (o.matches < 1) usage("--matches wants at least 1");
   return o;
@@ -217,8 +222,10 @@ std::uint32_t scriptMatch(std::uint32_t start, int levels, bool hurry, std::mt19
   for (std::uint32_t t = start + 1500; t < end; t += keyStep) {
     const std::size_t k = dice() % keys.size();
     held[k] = !held[k];
-    if (held[k]) headless::keyPress(t, keys[k].code, keys[k].grey);
-    else headless::keyRelease(t, keys[k].code, keys[k].grey);
+    if (held[k])
+      headless::keyPress(t, keys[k].code, keys[k].grey);
+    else
+      headless::keyRelease(t, keys[k].code, keys[k].grey);
   }
   for (std::uint32_t t = start + 5000; t < end; t += 20000 + dice() % 20000) {
     headless::keyPress(t, pauseKey);
@@ -402,8 +409,7 @@ int main(int argc, char** argv) {
   long long frames = 0;
   int played = 0;
   for (int m = 0; m < o.matches; ++m) {
-    const double minutes =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count() / 60.0;
+    const double minutes = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count() / 60.0;
     if (o.minutes > 0 && minutes >= o.minutes) break;
     const Mode& mode = modes[m % modeCount];
     std::printf("match %d (%s):\n", m + 1, mode.name);
@@ -417,7 +423,6 @@ int main(int argc, char** argv) {
     ++played;
   }
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
-  std::printf("soak: %d matches on %d levels held (%lld checked frames, %.1f s)\n", played, levels, frames,
-              seconds);
+  std::printf("soak: %d matches on %d levels held (%lld checked frames, %.1f s)\n", played, levels, frames, seconds);
   return 0;
 }

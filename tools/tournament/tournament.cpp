@@ -204,7 +204,8 @@ int main(int argc, char** argv) {
       continue;
     }
     startComputerRound(*computers, *state, matchSeed, 0);
-    for (int p = 0; p < maxPlayers; ++p) source.pressers[p] = RandomPresser{matchSeed * 31u + static_cast<std::uint32_t>(p) * 7919u, 0, 0};
+    for (int p = 0; p < maxPlayers; ++p)
+      source.pressers[p] = RandomPresser{matchSeed * 31u + static_cast<std::uint32_t>(p) * 7919u, 0, 0};
     clearKeyTable();
     runRound(*state, screen);
     Tally& t = perLevel[static_cast<std::size_t>(level)];
@@ -220,7 +221,8 @@ int main(int argc, char** argv) {
   for (int p = 0; p < players; ++p) std::printf(" %7s", ("slot " + std::to_string(p + 1)).c_str());
   std::printf("\n");
   for (int l = 0; l < levels->count; ++l)
-    if (perLevel[static_cast<std::size_t>(l)].matches > 0) printShares(levels->entries[l].name, perLevel[static_cast<std::size_t>(l)], players);
+    if (perLevel[static_cast<std::size_t>(l)].matches > 0)
+      printShares(levels->entries[l].name, perLevel[static_cast<std::size_t>(l)], players);
   printShares("all", all, players);
   double total = 0;
   for (int p = 0; p < players; ++p) total += all.held[p];

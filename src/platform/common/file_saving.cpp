@@ -33,9 +33,7 @@ HostPath split(const std::string& hostPath) {
   return {hostPath.substr(0, slash + 1), hostPath.substr(slash + 1)};
 }
 
-bool isAsciiLetterOrDigit(char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
-}
+bool isAsciiLetterOrDigit(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }
 
 // "." + base + "." + six letters or digits: exactly the names replaceFile
 // makes, so no file of the user's is ever taken for one.
@@ -137,7 +135,8 @@ bool replaceFile(const char* dosPath, const void* data, std::size_t size) {
 }
 
 bool overwriteFileStart(const char* dosPath, const void* data, std::size_t size) {
-  const int fd = open(resolvePathForWriting(dosPath).c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+  const int fd =
+      open(resolvePathForWriting(dosPath).c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
   if (fd < 0) return false;
   bool ok = writeAll(fd, data, size);
   // A full disk may show only when the data reach it.

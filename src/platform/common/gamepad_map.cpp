@@ -146,8 +146,8 @@ PadOutput gamepadButton(GamepadSet& set, std::int32_t instance, PadButton button
   if (slot < 0) return PadOutput{};
   Gamepad& pad = set.pads[slot];
   const std::uint8_t before = pad.buttons;
-  pad.buttons = down ? static_cast<std::uint8_t>(before | bitOf(button))
-                     : static_cast<std::uint8_t>(before & ~bitOf(button));
+  pad.buttons =
+      down ? static_cast<std::uint8_t>(before | bitOf(button)) : static_cast<std::uint8_t>(before & ~bitOf(button));
   return settle(set, slot, before, handler);
 }
 

@@ -7,7 +7,7 @@
 
 namespace platform {
 
-constexpr int maxGamepads = 4;    // pads past the third have no player keys
+constexpr int maxGamepads = 4; // pads past the third have no player keys
 constexpr int gamepadPlayers = 3;
 constexpr int defaultDeadZone = 8000;
 constexpr int maxDeadZone = 32767;
@@ -25,7 +25,7 @@ constexpr std::uint8_t actPause = 32;
 constexpr std::uint8_t actEscape = 64;
 constexpr int actionCount = 7;
 
-constexpr std::uint8_t pauseScanCode = 0x19;  // P
+constexpr std::uint8_t pauseScanCode = 0x19; // P
 constexpr std::uint8_t escapeScanCode = 0x01;
 constexpr std::uint8_t consoleEnter = 13;
 constexpr std::uint8_t consoleEscape = 27;

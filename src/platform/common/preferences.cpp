@@ -1,7 +1,7 @@
 #include "platform/common/preferences.h"
 
-#include "platform/files.h"
 #include "platform/common/ascii.h"
+#include "platform/files.h"
 
 #include <cctype>
 #include <cstdio>
@@ -242,7 +242,8 @@ std::string withWindowPlace(std::string_view text, WindowProgram program, const 
     std::string key, value;
     bool done;
   } settings[3] = {
-      {prefix + "window", place.width > 0 ? std::to_string(place.width) + "x" + std::to_string(place.height) : "", false},
+      {prefix + "window", place.width > 0 ? std::to_string(place.width) + "x" + std::to_string(place.height) : "",
+       false},
       {prefix + "position", place.hasPosition ? std::to_string(place.x) + "," + std::to_string(place.y) : "", false},
       {prefix + "fullscreen", place.fullscreen < 0 ? "" : onOff(place.fullscreen == 1), false},
   };
@@ -274,7 +275,8 @@ std::string withWindowPlace(std::string_view text, WindowProgram program, const 
     if (!heading) {
       if (!out.empty() && out.back() != '\n') out += '\n';
       out += "\n# Where the " + std::string(program == WindowProgram::setup ? "setup program's" : "game's") +
-             " window was when it last ended (written on exit;\n# size WIDTHxHEIGHT in place of scale, position X,Y, full screen on or off).\n";
+             " window was when it last ended (written on exit;\n# size WIDTHxHEIGHT in place of scale, position X,Y, "
+             "full screen on or off).\n";
       heading = true;
     }
     out += s.key + " = " + s.value + "\n";
@@ -318,8 +320,7 @@ Preferences readPreferencesFile(const char* dosName, std::string& messages) {
   std::vector<PreferenceWarning> warnings;
   const Preferences p = parsePreferences(text, warnings);
   for (const PreferenceWarning& w : warnings)
-    messages += "Zorblatt: " + shownName + " line " + std::to_string(w.line) + ": " + w.reason +
-                "; line ignored\n";
+    messages += "Zorblatt: " + shownName + " line " + std::to_string(w.line) + ": " + w.reason + "; line ignored\n";
   return p;
 }
 

@@ -1,10 +1,10 @@
 #include "platform/common/screenshot_name.h"
 
+#include "platform/common/ascii.h"
 #include "platform/common/text_font.h"
 #include "platform/display.h"
 #include "platform/files.h"
 #include "platform/png_writer.h"
-#include "platform/common/ascii.h"
 
 #include <cctype>
 #include <cstdio>
@@ -91,7 +91,8 @@ std::string saveScreenshot(const ScreenshotPicture& picture) {
   const std::string name = screenshotName(number);
   std::vector<std::uint8_t> rgb;
   int width = 0, height = 0;
-  if (!screenshotRgb(picture, rgb, width, height) || !writePng(resolvePathForWriting(name.c_str()).c_str(), width, height, rgb.data())) {
+  if (!screenshotRgb(picture, rgb, width, height) ||
+      !writePng(resolvePathForWriting(name.c_str()).c_str(), width, height, rgb.data())) {
     std::fprintf(stderr, "Zorblatt: cannot write the screenshot %s\n", name.c_str());
     return "";
   }

@@ -17,7 +17,7 @@ int nextScreenshotNumber(const std::vector<std::string>& taken);
 
 // What the display shows at the moment of the shot.
 struct ScreenshotPicture {
-  bool text;                 // the 80x25 text screen, else the 320x200 Screen
+  bool text;                  // the 80x25 text screen, else the 320x200 Screen
   const std::uint8_t* screen; // 64000 palette indices
   const std::uint8_t* dac;    // 768 bytes, 6-bit components
   // Entry 0 per row (200 x 3 bytes, 6-bit) when it changed while the picture

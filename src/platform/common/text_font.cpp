@@ -31,8 +31,7 @@ std::uint16_t readLe16(const std::vector<std::uint8_t>& data, std::size_t at) {
 // For each glyph the code points it shows, from the table after the glyphs:
 // 16-bit values per glyph ending in FFFF; FFFE starts combining sequences,
 // which a single code page character never needs.
-std::vector<int> glyphOfCodePoint(const std::vector<std::uint8_t>& data, std::size_t tableAt,
-                                  int glyphCount) {
+std::vector<int> glyphOfCodePoint(const std::vector<std::uint8_t>& data, std::size_t tableAt, int glyphCount) {
   std::vector<int> glyphOf(0x10000, -1);
   std::size_t at = tableAt;
   for (int glyph = 0; glyph < glyphCount && at + 1 < data.size(); ++glyph) {
@@ -117,8 +116,8 @@ CursorLines cursorLines(std::uint16_t shape) {
   return {start, end};
 }
 
-void drawCell(const ConsoleFont& f, std::uint8_t character, std::uint8_t attribute, int column,
-              int row, std::uint8_t* rgb) {
+void drawCell(const ConsoleFont& f, std::uint8_t character, std::uint8_t attribute, int column, int row,
+              std::uint8_t* rgb) {
   const std::uint8_t* fg = colours[attribute & 0x0F];
   const std::uint8_t* bg = colours[attribute >> 4];
   for (int line = 0; line < glyphHeight; ++line) {
@@ -178,7 +177,6 @@ bool loadConsoleFont(std::string& error) {
   return false;
 }
 
-
 namespace {
 
 ConsoleFont& loadedFont() {
@@ -200,8 +198,8 @@ void drawCursorIfThere(const std::uint8_t* cells, std::uint16_t cursorShape, int
 
 } // namespace
 
-void renderTextCells(const std::uint8_t* cells, std::uint16_t cursorShape, int cursorColumn,
-                     int cursorRow, bool blinkOn, std::uint8_t* rgb) {
+void renderTextCells(const std::uint8_t* cells, std::uint16_t cursorShape, int cursorColumn, int cursorRow,
+                     bool blinkOn, std::uint8_t* rgb) {
   ConsoleFont& f = loadedFont();
   for (int row = 0; row < 25; ++row) {
     for (int column = 0; column < 80; ++column) {

@@ -20,8 +20,8 @@ bool loadConsoleFontData(const std::uint8_t* data, std::size_t size, const char*
 
 // Draws the 4000-byte cell buffer into rgb (640*400*3). blinkOn shows the cursor
 // (shape 0xSSEE: start and end scan line; bit 13 of the shape hides it).
-void renderTextCells(const std::uint8_t* cells, std::uint16_t cursorShape, int cursorColumn,
-                     int cursorRow, bool blinkOn, std::uint8_t* rgb);
+void renderTextCells(const std::uint8_t* cells, std::uint16_t cursorShape, int cursorColumn, int cursorRow,
+                     bool blinkOn, std::uint8_t* rgb);
 // The same for one cell of the picture (the cursor drawn over it if it is there).
 void renderTextCell(const std::uint8_t* cells, int column, int row, std::uint16_t cursorShape, int cursorColumn,
                     int cursorRow, bool blinkOn, std::uint8_t* rgb);

@@ -12,9 +12,7 @@ using headless::detail::machine;
 
 int audioDeviceCount() { return machine().audioPresent ? 1 : 0; }
 
-const char* audioDeviceName(int index) {
-  return machine().audioPresent && index == 0 ? "Headless audio" : nullptr;
-}
+const char* audioDeviceName(int index) { return machine().audioPresent && index == 0 ? "Headless audio" : nullptr; }
 
 bool audioOpen(int index, const AudioFormat& want, AudioFormat& got, AudioCallback callback, void* user) {
   auto& m = machine();

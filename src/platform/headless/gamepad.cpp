@@ -1,6 +1,6 @@
 // Scripted gamepads and the Print Screen key, mapped as the SDL backend maps them.
-#include "platform/common/screenshot_name.h"
 #include "platform/gamepad.h"
+#include "platform/common/screenshot_name.h"
 #include "platform/headless/machine.h"
 
 namespace headless {
@@ -11,12 +11,8 @@ void deliverGamepad(Machine& m, const Event& e) {
   const auto pad = static_cast<std::int32_t>(e.x);
   platform::PadOutput out{};
   switch (e.kind) {
-  case EventKind::gamepadAttach:
-    platform::attachGamepad(m.gamepads, pad);
-    return;
-  case EventKind::gamepadDetach:
-    out = platform::detachGamepad(m.gamepads, pad, handler);
-    break;
+  case EventKind::gamepadAttach: platform::attachGamepad(m.gamepads, pad); return;
+  case EventKind::gamepadDetach: out = platform::detachGamepad(m.gamepads, pad, handler); break;
   case EventKind::gamepadAxis:
     out = platform::gamepadAxis(m.gamepads, pad, static_cast<platform::PadAxis>(e.y),
                                 static_cast<std::int16_t>(e.value), handler);
@@ -24,8 +20,7 @@ void deliverGamepad(Machine& m, const Event& e) {
   case EventKind::gamepadButton:
     out = platform::gamepadButton(m.gamepads, pad, static_cast<platform::PadButton>(e.value), e.extended, handler);
     break;
-  default:
-    return;
+  default: return;
   }
   for (int i = 0; i < out.keyCount; ++i) sendKeyByte(m, out.keyBytes[i]);
   for (int i = 0; i < out.consoleCount; ++i) m.typeAhead.push_back(out.console[i]);

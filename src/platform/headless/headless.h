@@ -13,13 +13,13 @@
 namespace headless {
 
 enum class EventKind : std::uint8_t {
-  keyByte,      // value: one raw set-1 byte for the keyboard port
-  keyPress,     // value: make code; extended: E0-prefixed grey key. Bytes as the keyboard sends them
-  keyRelease,   // the same, release
-  consoleKey,   // value: a console code (character, 13, 27, 8, 9); extended: 0 then value
-  mouseMove,    // x, y in driver units (clipped to the limits)
-  mouseButtons, // value: button bits (1 left, 2 right, 4 middle)
-  closeWindow,  // the user closes the window
+  keyByte,       // value: one raw set-1 byte for the keyboard port
+  keyPress,      // value: make code; extended: E0-prefixed grey key. Bytes as the keyboard sends them
+  keyRelease,    // the same, release
+  consoleKey,    // value: a console code (character, 13, 27, 8, 9); extended: 0 then value
+  mouseMove,     // x, y in driver units (clipped to the limits)
+  mouseButtons,  // value: button bits (1 left, 2 right, 4 middle)
+  closeWindow,   // the user closes the window
   gamepadAttach, // x: the pad's id; it takes the lowest free slot
   gamepadDetach, // x: the pad's id; what it held is let go
   gamepadAxis,   // x: id, y: platform::PadAxis, value: the position as int16_t bits
@@ -53,7 +53,7 @@ void addEvent(const Event& event);
 void keyPress(std::uint32_t atMs, std::uint8_t makeCode, bool extended = false);
 void keyRelease(std::uint32_t atMs, std::uint8_t makeCode, bool extended = false);
 void keyTap(std::uint32_t atMs, std::uint8_t makeCode, bool extended = false); // press and release in one batch
-void keyByte(std::uint32_t atMs, std::uint8_t byte); // one raw byte (e.g. the Pause sequence)
+void keyByte(std::uint32_t atMs, std::uint8_t byte);                           // one raw byte (e.g. the Pause sequence)
 void consoleKey(std::uint32_t atMs, std::uint8_t code, bool extended = false);
 void typeText(std::uint32_t atMs, const char* text); // one console key per character, 1 ms apart
 void mouseMove(std::uint32_t atMs, std::uint16_t x, std::uint16_t y);

@@ -44,9 +44,7 @@ namespace {
 
 void deliver(Machine& m, const Event& e) {
   switch (e.kind) {
-  case EventKind::keyByte:
-    sendKeyByte(m, static_cast<std::uint8_t>(e.value));
-    break;
+  case EventKind::keyByte: sendKeyByte(m, static_cast<std::uint8_t>(e.value)); break;
   case EventKind::keyPress:
   case EventKind::keyRelease: {
     if (e.extended) sendKeyByte(m, 0xE0);
@@ -66,21 +64,13 @@ void deliver(Machine& m, const Event& e) {
     m.mouseY = e.y;
     clampMouse(m);
     break;
-  case EventKind::mouseButtons:
-    m.mouseBits = e.value;
-    break;
-  case EventKind::closeWindow:
-    m.quit = true;
-    break;
+  case EventKind::mouseButtons: m.mouseBits = e.value; break;
+  case EventKind::closeWindow: m.quit = true; break;
   case EventKind::gamepadAttach:
   case EventKind::gamepadDetach:
   case EventKind::gamepadAxis:
-  case EventKind::gamepadButton:
-    deliverGamepad(m, e);
-    break;
-  case EventKind::screenshotKey:
-    deliverScreenshotKey(m);
-    break;
+  case EventKind::gamepadButton: deliverGamepad(m, e); break;
+  case EventKind::screenshotKey: deliverScreenshotKey(m); break;
   }
 }
 
@@ -111,8 +101,7 @@ void advanceTo(std::uint64_t units, const char* where) {
   if (units <= m.units) return;
   if (m.limitMs != 0 && units > static_cast<std::uint64_t>(m.limitMs) * unitsPerMs) {
     m.units = static_cast<std::uint64_t>(m.limitMs) * unitsPerMs;
-    throw ScriptExhausted("virtual time limit of " + std::to_string(m.limitMs) + " ms reached in " +
-                          where);
+    throw ScriptExhausted("virtual time limit of " + std::to_string(m.limitMs) + " ms reached in " + where);
   }
   if (m.idleLimitMs != 0 && m.next >= m.script.size() &&
       units > m.lastDeliveryUnits + static_cast<std::uint64_t>(m.idleLimitMs) * unitsPerMs) {
@@ -147,8 +136,7 @@ void inputPoll(const char* what, bool found) {
   if (m.idlePolls > 0 && m.units == m.lastIdlePollUnits) return;
   m.lastIdlePollUnits = m.units;
   if (++m.idlePolls >= 3)
-    throw ScriptExhausted(std::string(what) + " after the script ended, at " + std::to_string(nowMsOf(m)) +
-                          " ms");
+    throw ScriptExhausted(std::string(what) + " after the script ended, at " + std::to_string(nowMsOf(m)) + " ms");
 }
 
 } // namespace detail

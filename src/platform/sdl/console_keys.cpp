@@ -17,10 +17,8 @@ bool isExtendedConsoleKey(SDL_Scancode scancode) {
   case SDL_SCANCODE_PAGEUP:
   case SDL_SCANCODE_PAGEDOWN:
   case SDL_SCANCODE_INSERT:
-  case SDL_SCANCODE_DELETE:
-    return true;
-  default:
-    return (scancode >= SDL_SCANCODE_F1 && scancode <= SDL_SCANCODE_F12);
+  case SDL_SCANCODE_DELETE: return true;
+  default: return (scancode >= SDL_SCANCODE_F1 && scancode <= SDL_SCANCODE_F12);
   }
 }
 
@@ -35,10 +33,8 @@ bool isKeypadCursorKey(SDL_Scancode scancode) {
   case SDL_SCANCODE_KP_8:
   case SDL_SCANCODE_KP_9:
   case SDL_SCANCODE_KP_0:
-  case SDL_SCANCODE_KP_PERIOD:
-    return true;
-  default:
-    return false;
+  case SDL_SCANCODE_KP_PERIOD: return true;
+  default: return false;
   }
 }
 
@@ -72,16 +68,11 @@ std::uint32_t nextCodePoint(const unsigned char*& p) {
 ConsoleKey consoleKeyOf(SDL_Scancode scancode, bool numLock) {
   switch (scancode) {
   case SDL_SCANCODE_RETURN:
-  case SDL_SCANCODE_KP_ENTER:
-    return {true, 13, 0};
-  case SDL_SCANCODE_ESCAPE:
-    return {true, 27, 0};
-  case SDL_SCANCODE_BACKSPACE:
-    return {true, 8, 0};
-  case SDL_SCANCODE_TAB:
-    return {true, 9, 0};
-  default:
-    break;
+  case SDL_SCANCODE_KP_ENTER: return {true, 13, 0};
+  case SDL_SCANCODE_ESCAPE: return {true, 27, 0};
+  case SDL_SCANCODE_BACKSPACE: return {true, 8, 0};
+  case SDL_SCANCODE_TAB: return {true, 9, 0};
+  default: break;
   }
   // The BIOS files F11 and F12 under 85h and 86h, since 57h and 58h already
   // stand for Shift+F4 and Shift+F5 there; the rest under their make codes.

@@ -46,8 +46,7 @@ DriverPoint pointerToDriver(const Rect& rect, int pointerX, int pointerY, const 
 DriverPoint driverToPointer(const Rect& rect, int driverX, int driverY) {
   const int x = std::clamp(driverX, 0, driverWidth - 1);
   const int y = std::clamp(driverY, 0, driverHeight - 1);
-  return DriverPoint{centreOfUnit(x, rect.x, rect.w, driverWidth),
-                     centreOfUnit(y, rect.y, rect.h, driverHeight)};
+  return DriverPoint{centreOfUnit(x, rect.x, rect.w, driverWidth), centreOfUnit(y, rect.y, rect.h, driverHeight)};
 }
 
 } // namespace platform::sdl

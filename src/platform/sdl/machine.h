@@ -41,7 +41,7 @@ struct Machine {
   SDL_Texture* picture = nullptr; // the picture at its rectangle's size, copied 1:1
   int textureWidth = 0, textureHeight = 0;
   bool softwareRenderer = false; // what was drawn stays in the window between presents
-  bool windowDirty = true; // the window needs drawing even if the picture is unchanged
+  bool windowDirty = true;       // the window needs drawing even if the picture is unchanged
   bool cursorVisible = true;
   // The window's last place while not full screen (width 0: none seen).
   int windowedW = 0, windowedH = 0, windowedX = 0, windowedY = 0;

@@ -97,8 +97,8 @@ const std::uint32_t* widened(const ScalePlan& plan, SourceRow source, const void
 
 } // namespace
 
-void scaleRows(const ScalePlan& plan, SourceRow source, const void* context, int firstRow, int lastRow,
-               void* pixels, int pitch, std::uint32_t* scratch) {
+void scaleRows(const ScalePlan& plan, SourceRow source, const void* context, int firstRow, int lastRow, void* pixels,
+               int pitch, std::uint32_t* scratch) {
   const int w = plan.outputWidth;
   RowCache cache{{scratch, scratch + w}, {-1, -1}};
   std::uint32_t* line = scratch + 2 * w;

@@ -52,8 +52,8 @@ using SourceRow = void (*)(const void* context, int row, std::uint32_t* out);
 // at `pixels`, `pitch` bytes apart). `scratch` holds 2 * outputWidth +
 // pictureWidth pixels. Each source row is read once; an output row is either
 // a copy of the row above or a blend of two widened source rows.
-void scaleRows(const ScalePlan& plan, SourceRow source, const void* context, int firstRow, int lastRow,
-               void* pixels, int pitch, std::uint32_t* scratch);
+void scaleRows(const ScalePlan& plan, SourceRow source, const void* context, int firstRow, int lastRow, void* pixels,
+               int pitch, std::uint32_t* scratch);
 
 // The output rows that source rows firstSource..lastSource reach (inclusive);
 // false when none do.

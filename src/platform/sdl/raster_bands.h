@@ -9,7 +9,7 @@ namespace platform::sdl {
 constexpr int maxRasterChanges = 32;
 
 struct RasterChange {
-  int row; // first picture row that shows the new colour (200 = none)
+  int row;             // first picture row that shows the new colour (200 = none)
   std::uint8_t rgb[3]; // 6-bit components
 };
 

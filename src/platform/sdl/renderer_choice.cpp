@@ -69,7 +69,8 @@ void applyRendererChoice(RendererChoice choice) {
   SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
   // Without this SDL would hand the software renderer's window surface to
   // OpenGL as a texture; X11 and the memory drivers have a surface of their own.
-  if (driverIs("x11") || driverIs("dummy") || driverIs("offscreen")) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  if (driverIs("x11") || driverIs("dummy") || driverIs("offscreen"))
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
 }
 
 } // namespace platform::sdl

@@ -74,59 +74,41 @@ void processEvents() {
   SDL_Event e;
   while (!displayLost() && SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) {
     switch (e.type) {
-    case SDL_QUIT:
-      m.quit = true;
-      break;
+    case SDL_QUIT: m.quit = true; break;
     case SDL_WINDOWEVENT:
       switch (e.window.event) {
-      case SDL_WINDOWEVENT_CLOSE:
-        m.quit = true;
-        break;
+      case SDL_WINDOWEVENT_CLOSE: m.quit = true; break;
       case SDL_WINDOWEVENT_FOCUS_LOST:
         releaseAllKeys();
         releaseGamepads();
         break;
-      case SDL_WINDOWEVENT_FOCUS_GAINED:
-        windowFocusGained();
-        break;
+      case SDL_WINDOWEVENT_FOCUS_GAINED: windowFocusGained(); break;
       case SDL_WINDOWEVENT_EXPOSED:
       case SDL_WINDOWEVENT_SIZE_CHANGED:
       case SDL_WINDOWEVENT_RESTORED:
-      case SDL_WINDOWEVENT_SHOWN:
-        m.windowDirty = true;
-        break;
+      case SDL_WINDOWEVENT_SHOWN: m.windowDirty = true; break;
       case SDL_WINDOWEVENT_LEAVE:
         SDL_ShowCursor(SDL_ENABLE);
         m.cursorVisible = true;
         break;
-      default:
-        break;
+      default: break;
       }
       break;
     case SDL_KEYDOWN:
-    case SDL_KEYUP:
-      keyEvent(e.key);
-      break;
+    case SDL_KEYUP: keyEvent(e.key); break;
     case SDL_CONTROLLERDEVICEADDED:
     case SDL_CONTROLLERDEVICEREMOVED:
     case SDL_CONTROLLERAXISMOTION:
     case SDL_CONTROLLERBUTTONDOWN:
-    case SDL_CONTROLLERBUTTONUP:
-      gamepadEvent(e);
-      break;
-    case SDL_TEXTINPUT:
-      textEvent(e.text);
-      break;
-    case SDL_MOUSEMOTION:
-      mouseMotionEvent(e.motion.x, e.motion.y);
-      break;
+    case SDL_CONTROLLERBUTTONUP: gamepadEvent(e); break;
+    case SDL_TEXTINPUT: textEvent(e.text); break;
+    case SDL_MOUSEMOTION: mouseMotionEvent(e.motion.x, e.motion.y); break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
       mouseMotionEvent(e.button.x, e.button.y);
       mouseButtonEvent(e.button.button, e.type == SDL_MOUSEBUTTONDOWN);
       break;
-    default:
-      break;
+    default: break;
     }
   }
 }

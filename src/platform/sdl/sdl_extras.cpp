@@ -25,8 +25,7 @@ void pictureSize(int& w, int& h) {
 
 // The setup program is the one whose name says so (SETUP, zorblatt-setup).
 WindowProgram thisProgram() {
-  return SDL_strcasestr(program_invocation_short_name, "setup") != nullptr ? WindowProgram::setup
-                                                                           : WindowProgram::game;
+  return SDL_strcasestr(program_invocation_short_name, "setup") != nullptr ? WindowProgram::setup : WindowProgram::game;
 }
 
 const WindowPlace& savedPlace() { return preferences().places[static_cast<int>(thisProgram())]; }
@@ -36,9 +35,7 @@ bool drawsNowhere() {
   return driver == nullptr || std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0;
 }
 
-bool isFullscreen(SDL_Window* window) {
-  return (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-}
+bool isFullscreen(SDL_Window* window) { return (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; }
 
 } // namespace
 

@@ -71,12 +71,8 @@ void gamepadEvent(const SDL_Event& e) {
   const bool handler = machine().handler != nullptr;
   PadButton button{};
   switch (e.type) {
-  case SDL_CONTROLLERDEVICEADDED:
-    added(e.cdevice.which);
-    break;
-  case SDL_CONTROLLERDEVICEREMOVED:
-    removed(e.cdevice.which);
-    break;
+  case SDL_CONTROLLERDEVICEADDED: added(e.cdevice.which); break;
+  case SDL_CONTROLLERDEVICEREMOVED: removed(e.cdevice.which); break;
   case SDL_CONTROLLERAXISMOTION:
     if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX)
       send(gamepadAxis(pads(), e.caxis.which, PadAxis::leftX, e.caxis.value, handler));
@@ -88,8 +84,7 @@ void gamepadEvent(const SDL_Event& e) {
     if (buttonOf(e.cbutton.button, button))
       send(gamepadButton(pads(), e.cbutton.which, button, e.type == SDL_CONTROLLERBUTTONDOWN, handler));
     break;
-  default:
-    break;
+  default: break;
   }
 }
 

@@ -74,7 +74,7 @@ void keyEvent(const SDL_KeyboardEvent& event) {
     return;
   }
   if (pressed) {
-    if (m.swallowed[sc]) return; // auto-repeat of Alt+Enter
+    if (m.swallowed[sc]) return;                               // auto-repeat of Alt+Enter
     if (sc == SDL_SCANCODE_PAUSE && event.repeat != 0) return; // the keyboard does not repeat Pause
     if (isAltEnter(event)) {
       m.swallowed[sc] = true;

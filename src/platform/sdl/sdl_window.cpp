@@ -82,7 +82,6 @@ void createWindow() {
   m.windowDirty = true;
 }
 
-
 // The texture the picture is written into at its rectangle's size; false when
 // none can be had. A new one has to be drawn whole.
 bool ensureTexture(int w, int h, bool& fresh) {
@@ -144,8 +143,7 @@ void addRows(Change& c, int first, int last) {
 Change graphicsChange(bool whole) {
   Machine& m = machine();
   const bool flat = m.raster.count == 0 && std::memcmp(m.raster.startRgb, m.dac, 3) == 0;
-  Change c{whole || !flat || !m.shownRasterFlat || std::memcmp(m.shownDac, m.dac, sizeof m.dac) != 0,
-           screenHeight, -1};
+  Change c{whole || !flat || !m.shownRasterFlat || std::memcmp(m.shownDac, m.dac, sizeof m.dac) != 0, screenHeight, -1};
   for (int y = 0; y < screenHeight; ++y) {
     const int at = y * screenWidth;
     if (!c.whole && std::memcmp(m.shownScreen + at, m.screen + at, screenWidth) == 0) continue;
@@ -162,7 +160,8 @@ Change graphicsChange(bool whole) {
 // text picture: a cursor blink costs one cell.
 Change textChange(bool whole, bool blinkOn) {
   Machine& m = machine();
-  const bool inRange = m.cursorColumn >= 0 && m.cursorColumn < textColumns && m.cursorRow >= 0 && m.cursorRow < textRows;
+  const bool inRange =
+      m.cursorColumn >= 0 && m.cursorColumn < textColumns && m.cursorRow >= 0 && m.cursorRow < textRows;
   const bool cursorShows = blinkOn && inRange && (m.cursorShape & 0x2000) == 0;
   const std::uint16_t cursor[3] = {cursorShows ? m.cursorShape : std::uint16_t{0x2000},
                                    static_cast<std::uint16_t>(cursorShows ? m.cursorColumn : 0),
@@ -178,7 +177,8 @@ Change textChange(bool whole, bool blinkOn) {
     addRows(c, 0, textPixelHeight - 1);
   } else {
     for (int i = 0; i < textBytes; i += 2) {
-      if (m.cells[i] != m.shownCells[i] || m.cells[i + 1] != m.shownCells[i + 1]) redraw(i / 2 % textColumns, i / 2 / textColumns);
+      if (m.cells[i] != m.shownCells[i] || m.cells[i + 1] != m.shownCells[i + 1])
+        redraw(i / 2 % textColumns, i / 2 / textColumns);
     }
     if (cursorMoved) {
       if (m.shownCursor[0] != 0x2000) redraw(m.shownCursor[1], m.shownCursor[2]);
