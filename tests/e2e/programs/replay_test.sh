@@ -20,9 +20,11 @@ wait_until 20 "the arena after its fade" settled 0 9 319 199
 cp poll.png arena.png
 xdotool keydown Right sleep 0.4 keyup Right
 xdotool keydown d sleep 0.3 keyup d
-# The bomb reaches its first target 5 s into the round; then one player has
-# held it and the single round cannot tie.
-sleep 7
+# The bomb reaches its first target 5 s of game time into the round; then one
+# player has held it and the single round cannot tie. A loaded machine runs
+# the game's clock slower than the wall's (late frames are not made up), so
+# wait well past that.
+sleep 12
 tap Escape
 wait_until 20 "the scoring table" settled 0 0 319 199
 after_change table_left tap space
