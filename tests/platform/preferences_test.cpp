@@ -248,3 +248,16 @@ TEST_F(PreferencesFile, ASettingIsWrittenIntoTheFileOrAFreshOne) {
   EXPECT_TRUE(same(platform::peekPreferencesFile("NOSUCH.TXT"), Preferences{}));
   EXPECT_FALSE(std::filesystem::exists("NOSUCH.TXT"));
 }
+
+// The settings are read up to 64 KiB: a larger file is never rewritten from
+// its first part, by either of the two writers.
+TEST_F(PreferencesFile, AFileBeyondTheReadLimitIsNotCutShort) {
+  const std::string big = "scale = 2\n" + std::string(70 * 1024, '#') + "\n";
+  makeFile("ZORBPREF.TXT", big);
+  EXPECT_FALSE(platform::writePreferenceSetting("ZORBPREF.TXT", "player3", "normal"));
+  platform::WindowPlace place{};
+  place.width = 800;
+  place.height = 600;
+  EXPECT_FALSE(platform::saveWindowPlace("ZORBPREF.TXT", platform::WindowProgram::game, place));
+  EXPECT_EQ(readFile("ZORBPREF.TXT"), big);
+}

@@ -286,12 +286,8 @@ std::string withWindowPlace(std::string_view text, WindowProgram program, const 
 
 bool saveWindowPlace(const char* dosName, WindowProgram program, const WindowPlace& place) {
   FileError error;
-  std::FILE* file = openFileForReading(dosName, error);
-  if (file == nullptr) return false;
-  std::string text(maxFileBytes, '\0');
-  text.resize(readFromFile(file, text.data(), maxFileBytes, error));
-  std::fclose(file);
-  if (error.number != 0 || error.type != 0 || text.size() == maxFileBytes) return false; // never cut a file short
+  std::string text;
+  if (!readText(dosName, text, error) || text.size() == maxFileBytes) return false; // never cut a file short
   const std::string updated = withWindowPlace(text, program, place);
   if (updated == text) return true;
   return replaceFile(dosName, updated.data(), updated.size());
@@ -365,6 +361,7 @@ bool writePreferenceSetting(const char* dosName, std::string_view key, std::stri
     if (!isMissing(error)) return false; // something there we cannot read: leave it alone
     text = preferencesText(Preferences{});
   }
+  if (text.size() == maxFileBytes) return false; // read only up to the limit: never cut a file short
   const std::string changed = withSetting(text, key, value);
   return replaceFile(dosName, changed.data(), changed.size());
 }
