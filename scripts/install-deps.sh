@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config
-  libsdl2-dev libopenmpt-dev libpng-dev zlib1g-dev
+  libsdl2-dev libopenmpt-dev libpng-dev zlib1g-dev libenet-dev libsodium-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   console-data
