@@ -18,6 +18,7 @@
 #include "input/key_table.h"
 #include "platform/headless/headless.h"
 #include "presentation/pictures.h"
+#include "round_fixture.h"
 #include "scripted_match.h"
 #include "support_free_dir.h"
 
@@ -46,15 +47,7 @@ const std::string& recordedMatch() {
   return path;
 }
 
-struct KeyDice {
-  std::uint32_t s = 12345;
-  std::uint32_t next() {
-    s ^= s << 13;
-    s ^= s >> 17;
-    s ^= s << 5;
-    return s;
-  }
-};
+using bench::KeyDice;
 
 void BM_VerifyThreeMinuteRound(benchmark::State& bs) {
   const std::string& path = recordedMatch();
