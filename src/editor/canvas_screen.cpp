@@ -166,7 +166,13 @@ void canvasPass(Editor& editor, std::uint32_t frame) {
   showBackBuffer(pictures().back);
 }
 
+void settlePointer(Editor& editor) {
+  readPointer(editor);
+  editor.previous = editor.pointer;
+}
+
 void runCanvas(Editor& editor) {
+  settlePointer(editor);
   std::uint32_t frame = 0;
   while (!editor.leave) canvasPass(editor, frame++);
 }

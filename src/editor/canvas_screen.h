@@ -9,6 +9,10 @@
 // Runs passes until the user leaves the program.
 void runCanvas(Editor& editor);
 
+// Takes the buttons as they are held now as already seen, so a press that
+// ended another screen or a dialog does not also act on the level.
+void settlePointer(Editor& editor);
+
 // One pass (tests drive the screen with it).
 void canvasPass(Editor& editor, std::uint32_t frame);
 

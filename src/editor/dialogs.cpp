@@ -214,7 +214,7 @@ bool askLevelName(Editor& editor, const char* title, char* name, NameProblem pro
       y += lineStep;
     }
     // The field: a dark strip with the name and a blinking bar after it.
-    fillBox(fb, textLeft, y + 1, textLeft + 60, y + 9, plainOutline);
+    frameBox(fb, textLeft - 1, y, textLeft + 61, y + 10, plainColour);
     const int end = drawLabel(fb, textLeft + 2, y + 2, typed);
     if ((++frame / 20) % 2 == 0) fillBox(fb, textLeft + 3 + end, y + 2, textLeft + 3 + end, y + 7, lightColour);
     drawTextOutlined(fb, textLeft + 66, y + 2, ".LVL", plainColour, plainOutline);

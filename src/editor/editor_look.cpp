@@ -75,11 +75,18 @@ void drawPanel(FrameBuffer& fb, int x0, int y0, int x1, int y1) {
 }
 
 int drawLabel(FrameBuffer& fb, int x, int y, const char* text) {
-  return drawTextOutlined(fb, x, y, text, plainColour, plainOutline);
+  drawTextOutlined(fb, x, y, text, plainColour, plainOutline);
+  return textWidth(text);
 }
 
 int drawOption(FrameBuffer& fb, int x, int y, const char* text, bool lit) {
-  return drawTextOutlined(fb, x, y, text, lit ? lightColour : plainColour, lit ? lightOutline : plainOutline);
+  drawTextOutlined(fb, x, y, text, lit ? lightColour : plainColour, lit ? lightOutline : plainOutline);
+  return textWidth(text);
+}
+
+int drawHeading(FrameBuffer& fb, int x, int y, const char* text) {
+  drawTextOutlined(fb, x, y, text, markColours().mirror, plainOutline);
+  return textWidth(text);
 }
 
 void fitText(const char* text, int maxWidth, char* out, int outBytes) {

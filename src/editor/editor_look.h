@@ -35,9 +35,12 @@ void frameBox(FrameBuffer& fb, int x0, int y0, int x1, int y1, std::uint8_t colo
 // A dark panel framed in the text colour, like the help page's.
 void drawPanel(FrameBuffer& fb, int x0, int y0, int x1, int y1);
 
-// Outlined text: the menu's labels (plain) and its chosen options (lit).
+// Outlined text: the menu's labels (plain) and its chosen options (lit);
+// each returns the text's width.
 int drawLabel(FrameBuffer& fb, int x, int y, const char* text);
 int drawOption(FrameBuffer& fb, int x, int y, const char* text, bool lit);
+// A group's name in the tool panel: neither a choice nor chosen.
+int drawHeading(FrameBuffer& fb, int x, int y, const char* text);
 // The text cut (with "..") to at most maxWidth pixels, as the font draws it.
 void fitText(const char* text, int maxWidth, char* out, int outBytes);
 

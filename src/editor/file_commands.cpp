@@ -83,6 +83,7 @@ bool openLevelNamed(Editor& editor, const char* fileName) {
 void openLevel(Editor& editor) {
   if (!changesMayGo(editor)) return;
   const ListChoice choice = runLevelListScreen(editor, true);
+  settlePointer(editor);
   if (choice.kind == ListChoice::newLevel) {
     startFresh(editor);
   } else if (choice.kind == ListChoice::open) {

@@ -95,10 +95,12 @@ void drawInfo(FrameBuffer& fb, const Editor& editor, const ListScreen& screen, c
   drawLabel(fb, x, 81, "Ports");
   std::snprintf(text, sizeof text, "%d paired, %d random", screen.check.pairedCount, screen.check.randomCount);
   drawLabel(fb, valueX, 81, text);
-  checkSummary(screen.check, text, sizeof text);
-  char first[100];
-  fitText(text, 126, first, sizeof first);
-  drawLabel(fb, x, 93, first);
+  drawLabel(fb, x, 90, screen.check.roomForThree ? "Room for 3 UFOs" : screen.check.roomForTwo ? "Room for 2 UFOs only" : "No room for 2 UFOs");
+  if (screen.check.unreachableFree > 0)
+    std::snprintf(text, sizeof text, "%d tiles shut off", screen.check.unreachableFree);
+  else
+    std::snprintf(text, sizeof text, "Every tile reachable");
+  drawLabel(fb, x, 97, text);
 }
 
 void drawMiniature(FrameBuffer& fb, const ListScreen& screen) {

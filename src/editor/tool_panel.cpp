@@ -73,7 +73,7 @@ template <typename Visit> void layRow(const Button* row, int count, int y, Visit
 template <int N> void drawRow(FrameBuffer& fb, const Editor& editor, const Button (&row)[N], int y) {
   layRow(row, N, y, [&](const Button& b, int x0, int y0, int, int) {
     if (b.command == Command::none)
-      drawTextOutlined(fb, x0, y0, b.text, lightColour, lightOutline);
+      drawHeading(fb, x0, y0, b.text);
     else
       drawOption(fb, x0, y0, b.text, isLit(editor, b.command));
   });
@@ -114,7 +114,6 @@ void drawToolPanel(FrameBuffer& fb, const Editor& editor) {
   drawRow(fb, editor, toolRow, top + rowTools);
   drawRow(fb, editor, viewRow, top + rowView);
   drawRow(fb, editor, fileRow, top + rowFiles);
-  drawTextOutlined(fb, 4, top + rowTiles + 1, "T", lightColour, lightOutline);
   const TileChoices& tiles = choices();
   for (int i = 0; i < tiles.count; ++i) {
     int x = 0, y = 0;
@@ -132,7 +131,7 @@ void drawToolPanel(FrameBuffer& fb, const Editor& editor) {
   if (editor.creator[0] != '\0' && creatorDiffers(editor.doc, editor.creator))
     drawOption(fb, x - 6 - textWidth("Credit me"), top + rowFiles, "Credit me", true);
   else
-    drawTextOutlined(fb, x - 4 - textWidth("By"), top + rowFiles, "By", lightColour, lightOutline);
+    drawHeading(fb, x - 4 - textWidth("By"), top + rowFiles, "By");
 }
 
 Command panelClick(const Editor& editor, int x, int y, std::uint8_t& tile, bool& picked) {
