@@ -21,6 +21,7 @@ bool changesMayGo(Editor& editor) {
   cleanPicture(editor);
   char title[32];
   documentTitle(editor, title, sizeof title);
+  if (char* mark = std::strchr(title, '*')) *mark = '\0';
   const Choice choices[] = {{"Save", 's'}, {"Discard", 'd'}, {"Cancel", 'c'}};
   const int answer = askChoice(editor, "Unsaved changes",
                                std::string("Save the changes to ") + title + " first?", choices, 3);

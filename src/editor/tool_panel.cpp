@@ -125,7 +125,7 @@ void drawToolPanel(FrameBuffer& fb, const Editor& editor) {
   }
   // Who the level credits, and the offer to credit the configured name instead.
   char by[120];
-  fitText(editor.doc.creatorName[0] != '\0' ? editor.doc.creatorName : "nobody", 110, by, sizeof by);
+  fitText(editor.doc.creatorName[0] != '\0' ? editor.doc.creatorName : "nobody", 80, by, sizeof by);
   int x = frameWidth - 6 - textWidth(by);
   drawLabel(fb, x, top + rowFiles, by);
   if (editor.creator[0] != '\0' && creatorDiffers(editor.doc, editor.creator))
@@ -153,7 +153,7 @@ Command panelClick(const Editor& editor, int x, int y, std::uint8_t& tile, bool&
   if (c == Command::none && y >= top + rowFiles - 1 && y <= top + rowFiles + 7 && editor.creator[0] != '\0' &&
       creatorDiffers(editor.doc, editor.creator)) {
     char by[120];
-    fitText(editor.doc.creatorName[0] != '\0' ? editor.doc.creatorName : "nobody", 110, by, sizeof by);
+    fitText(editor.doc.creatorName[0] != '\0' ? editor.doc.creatorName : "nobody", 80, by, sizeof by);
     const int x1 = frameWidth - 6 - textWidth(by) - 6;
     if (x >= x1 - textWidth("Credit me") - 2 && x <= x1 + 1) c = Command::creditMe;
   }
