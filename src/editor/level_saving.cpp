@@ -44,6 +44,15 @@ const char* fileNameProblem(const char* fileName) {
   return nullptr;
 }
 
+// The level files there are: the list's, and those on the disk now, listed
+// or not (a version below 4 or a cut-off file is a file of the user's too).
+std::vector<std::string> levelFiles(const LevelList& existing) {
+  std::vector<std::string> names = platform::findFiles("LEVELS\\*.LVL");
+  for (std::int32_t i = 0; i < existing.count && i < maxLevels; ++i)
+    names.emplace_back(existing.entries[i].fileName, strnlen(existing.entries[i].fileName, levelFileNameSize));
+  return names;
+}
+
 void copyName(char (&to)[levelFileNameSize], const char* from) {
   std::memset(to, 0, sizeof to);
   std::memcpy(to, from, strnlen(from, levelFileNameSize - 1));
@@ -59,11 +68,9 @@ const char* levelNameProblem(const char* name, const LevelList& existing) {
     if (!isNameChar(name[i])) return "A level name holds only letters A-Z, digits, _ and -.";
   char fileName[levelFileNameSize];
   levelFileNameFor(name, fileName);
-  for (std::int32_t i = 0; i < existing.count && i < maxLevels; ++i) {
-    const char* other = existing.entries[i].fileName;
-    if (sameIgnoringCase(other, fileName) && std::strcmp(other, fileName) != 0)
+  for (const std::string& other : levelFiles(existing))
+    if (sameIgnoringCase(other.c_str(), fileName) && other != fileName)
       return "Another level's file has that name in other letter case.";
-  }
   return nullptr;
 }
 
@@ -78,8 +85,8 @@ void levelFileNameFor(const char* name, char (&fileName)[levelFileNameSize]) {
 bool levelNameTaken(const char* name, const LevelList& existing) {
   char fileName[levelFileNameSize];
   levelFileNameFor(name, fileName);
-  for (std::int32_t i = 0; i < existing.count && i < maxLevels; ++i)
-    if (std::strcmp(existing.entries[i].fileName, fileName) == 0) return true;
+  for (const std::string& other : levelFiles(existing))
+    if (other == fileName) return true;
   return false;
 }
 

@@ -12,15 +12,16 @@ constexpr int maxLevelNameChars = 8;
 
 // Why `name` cannot be saved as a level, or null when it can: 1 to 8 of the
 // letters A-Z (either case), digits, '_' and '-', so the game lists it and
-// shows it as typed; and no file of `existing` whose name differs from
-// "NAME.LVL" only in letter case (on a case-blind disk they would be one).
+// shows it as typed; and no file of `existing` or of LEVELS (listed or not)
+// whose name differs from "NAME.LVL" only in letter case (on a case-blind disk
+// they would be one).
 const char* levelNameProblem(const char* name, const LevelList& existing);
 
 // The file name a valid name is saved as: upper case and ".LVL".
 void levelFileNameFor(const char* name, char (&fileName)[levelFileNameSize]);
 
-// True when `existing` holds exactly the file `name` saves as, so saving
-// replaces it (the program asks first).
+// True when `existing` or LEVELS (listed or not) holds exactly the file `name`
+// saves as, so saving replaces it (the program asks first).
 bool levelNameTaken(const char* name, const LevelList& existing);
 
 // Opens "LEVELS\" + fileName as far as the game's reader allows, named after

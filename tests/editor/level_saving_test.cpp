@@ -70,6 +70,18 @@ TEST(LevelNames, FollowTheGamesListingAndRefuseCaseTwins) {
   EXPECT_STREQ(fileName, "MY-LVL_2.LVL");
 }
 
+// A file the game does not list is a file of the user's all the same.
+TEST_F(LevelSaving, NamesCountTheFilesOnDiskThatTheListLeavesOut) {
+  writeLevel("OLD.LVL", levels_test::LevelBytes(3).bytes);
+  writeLevel("cut.lvl", std::vector<std::uint8_t>(10, 4));
+  auto list = listed();
+  ASSERT_EQ(list->count, 0);
+  EXPECT_TRUE(levelNameTaken("OLD", *list));
+  EXPECT_EQ(levelNameProblem("OLD", *list), nullptr);
+  EXPECT_NE(levelNameProblem("CUT", *list), nullptr);
+  EXPECT_FALSE(levelNameTaken("CUT", *list));
+}
+
 TEST_F(LevelSaving, ASavedLevelIsListedPreviewedAndReadByTheGameAsDrawn) {
   auto doc = freshDocument("Level Maker");
   applyTool(*doc, Tool::line, Symmetry::leftRight, 3, 5, 10, 15, 10);
