@@ -31,6 +31,7 @@ seed font_fuzz "$game/DATA/FONT5.FNT"
   printf '\003'; head -c 36 /dev/zero | tr '\0' '\1'; } > "$seeds/tall.fnt"
 seed font_fuzz "$seeds/tall.fnt"
 seed level_fuzz "$game"/LEVELS/*.LVL
+seed level_document_fuzz "$game"/LEVELS/*.LVL
 seed replay_fuzz tests/replays/*.zrp
 printf '\377\377\377\377\377\377\377\377\377\377\377\377\377\377\377\377\377\377\377\377\104\254\000\000\000\000\000\000' > "$seeds/sound_cfg.bin"
 seed sound_cfg_fuzz "$seeds/sound_cfg.bin"

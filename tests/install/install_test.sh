@@ -22,8 +22,10 @@ fail() {
 cmake --install "$build" --prefix "$work/prefix" >/dev/null
 mv "$work/prefix" "$work/moved" # a moved prefix still works
 bin="$work/moved/bin"
-for f in bin/zorblatt bin/zorblatt-setup share/zorblatt/INSTALLED share/zorblatt/DATA/GRAFFAS.VKR \
+for f in bin/zorblatt bin/zorblatt-setup bin/zorblatt-editor share/zorblatt/INSTALLED share/zorblatt/DATA/GRAFFAS.VKR \
          share/applications/org.zorblatt.Zorblatt.desktop share/applications/org.zorblatt.ZorblattSetup.desktop \
+         share/applications/org.zorblatt.ZorblattEditor.desktop share/man/man6/zorblatt-editor.6 \
+         share/icons/hicolor/64x64/apps/zorblatt-editor.png \
          share/metainfo/org.zorblatt.Zorblatt.metainfo.xml share/man/man6/zorblatt.6 share/man/man6/zorblatt-setup.6 \
          share/icons/hicolor/64x64/apps/zorblatt.png share/icons/hicolor/128x128/apps/zorblatt-setup.png; do
   [ -e "$work/moved/$f" ] || fail "not installed: $f"
@@ -31,7 +33,7 @@ done
 [ ! -e "$work/moved/share/zorblatt/ZORBLATT.CFG" ] || fail "a player's file was installed"
 
 # --help and --version answer without a window: no display at all here.
-for p in zorblatt zorblatt-setup; do
+for p in zorblatt zorblatt-setup zorblatt-editor; do
   env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$bin/$p" --version >"$work/version.out" 2>&1 ||
     fail "$p --version ended with $?"
   grep -qE "^$p [0-9]" "$work/version.out" || fail "$p --version said: $(cat "$work/version.out")"

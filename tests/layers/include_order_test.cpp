@@ -15,8 +15,8 @@ namespace fs = std::filesystem;
 namespace {
 
 // Bottom up. A folder may include its own headers and those of every folder
-// below it; frontend and setup are the two programs on top and do not see each
-// other.
+// below it; frontend and setup are two programs side by side that do not see
+// each other, and the level editor sits above the game it test-plays with.
 struct Layer {
   const char* folder;
   int level;
@@ -25,7 +25,7 @@ struct Layer {
 const std::vector<Layer>& layers() {
   static const std::vector<Layer> order = {
       {"platform", 0}, {"base", 1},  {"input", 2}, {"sound", 3},    {"assets", 4}, {"presentation", 5},
-      {"levels", 6},   {"arena", 7}, {"ai", 8},    {"frontend", 9}, {"setup", 9},
+      {"levels", 6},   {"arena", 7}, {"ai", 8},    {"frontend", 9}, {"setup", 9},  {"editor", 10},
   };
   return order;
 }
@@ -123,6 +123,10 @@ TEST(IncludeOrder, RulesOfTheTable) {
       {"arena/round_loop.cpp", "ai/computer_player.h", false},
       {"ai/computer_player.cpp", "frontend/match.h", false},
       {"frontend/match.cpp", "ai/computer_player.h", true},
+      {"editor/level_check.cpp", "frontend/match.h", true},
+      {"editor/level_check.cpp", "levels/reachability.h", true},
+      {"frontend/match.cpp", "editor/level_document.h", false},
+      {"levels/level_file.cpp", "editor/level_document.h", false},
   };
   for (const Case& c : cases)
     EXPECT_EQ(includeFault(c.file, c.include).empty(), c.allowed) << c.file << " -> " << c.include;

@@ -196,6 +196,19 @@ TEST_F(PreferencesFile, WindowPlaceIsWrittenBackKeepingTheFile) {
   EXPECT_EQ(p.places[0].fullscreen, 0);
   EXPECT_EQ(messages, "");
 
+  // The editor's window has keys of its own; the game's stay as they are.
+  platform::WindowPlace editorPlace{};
+  editorPlace.width = 640;
+  editorPlace.height = 480;
+  ASSERT_TRUE(platform::saveWindowPlace("ZORBPREF.TXT", platform::WindowProgram::editor, editorPlace));
+  const std::string third = readFile("ZORBPREF.TXT");
+  EXPECT_EQ(third.substr(0, twice.size()), twice);
+  EXPECT_NE(third.find("editorwindow = 640x480"), std::string::npos) << third;
+  p = platform::readPreferencesFile("ZORBPREF.TXT", messages);
+  EXPECT_EQ(p.places[2].width, 640);
+  EXPECT_EQ(p.places[0].width, 800);
+  EXPECT_EQ(messages, "");
+
   // No file: nothing is made.
   std::filesystem::remove("ZORBPREF.TXT");
   EXPECT_FALSE(platform::saveWindowPlace("ZORBPREF.TXT", platform::WindowProgram::game, place));

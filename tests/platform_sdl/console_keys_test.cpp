@@ -64,6 +64,26 @@ TEST(ConsoleKeys, KeysThatTypeNoText) {
   }
 }
 
+struct ControlCase {
+  SDL_Keycode key;
+  std::uint16_t modifiers;
+  int code;
+};
+
+// Ctrl+letter gives the BIOS's control codes; Alt (AltGr) and other keys do not.
+const ControlCase controlCases[] = {
+    {SDLK_z, KMOD_LCTRL, 26}, {SDLK_a, KMOD_RCTRL, 1},  {SDLK_y, KMOD_LCTRL | KMOD_SHIFT, 25},
+    {SDLK_z, KMOD_NONE, 0},   {SDLK_z, KMOD_LSHIFT, 0}, {SDLK_z, KMOD_LCTRL | KMOD_RALT, 0},
+    {SDLK_z, KMOD_LCTRL | KMOD_MODE, 0}, {SDLK_1, KMOD_LCTRL, 0}, {SDLK_RETURN, KMOD_LCTRL, 0},
+};
+
+TEST(ConsoleKeys, CtrlAndALetterGiveItsControlCode) {
+  for (const ControlCase& c : controlCases) {
+    SCOPED_TRACE(std::string(SDL_GetKeyName(c.key)) + " mod " + std::to_string(c.modifiers));
+    EXPECT_EQ(platform::sdl::controlCodeOf(c.key, c.modifiers), c.code);
+  }
+}
+
 struct TextCase {
   const char* utf8;
   std::string codes;

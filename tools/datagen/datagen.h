@@ -9,7 +9,8 @@ void writeGraphics(const std::string& gameDir);                                 
 void writeSounds(const std::string& gameDir);                                    // the 18 effect files in SOUNDS/
 void writeMusic(const std::string& gameDir);                                     // MOD, S3M and XM modules in SOUNDS/
 void writeLevels(const std::string& gameDir, const std::string& levelSourceDir); // LEVELS/*.LVL
-// The desktop icons, DIR/zorblatt-SIZE.png and DIR/zorblatt-setup-SIZE.png, RGBA.
+// The desktop icons, DIR/zorblatt-SIZE.png, DIR/zorblatt-setup-SIZE.png and
+// DIR/zorblatt-editor-SIZE.png, RGBA.
 constexpr int iconSizes[] = {64, 128};
 void writeIcons(const std::string& dir);
 

@@ -1,7 +1,8 @@
 // The desktop icons of the two programs, drawn as shapes at any size and
 // written as RGBA PNG (transparent around the shapes): the game's is a UFO
 // carrying a black bomb with a lit fuse; the setup program's puts a smaller
-// UFO on the blue, white-framed box of its text screen.
+// UFO on the blue, white-framed box of its text screen; the level editor's
+// is an arena in its steel ring, with walls, a small UFO and a pencil.
 #include "datagen.h"
 
 #include <png.h>
@@ -57,6 +58,25 @@ bool smallRim(double x, double y) { return smallUfo(x, y, saucerRim); }
 bool smallBody(double x, double y) { return smallUfo(x, y, saucerBody); }
 bool smallDome(double x, double y) { return smallUfo(x, y, saucerDome); }
 
+bool ringOuter(double x, double y) { return x >= 0.06 && x <= 0.94 && y >= 0.12 && y <= 0.88; }
+bool ringInner(double x, double y) { return x >= 0.13 && x <= 0.87 && y >= 0.19 && y <= 0.81; }
+bool wallLeft(double x, double y) { return x >= 0.22 && x <= 0.32 && y >= 0.3 && y <= 0.7; }
+bool wallRight(double x, double y) { return x >= 0.68 && x <= 0.78 && y >= 0.3 && y <= 0.7; }
+bool wallMiddle(double x, double y) { return x >= 0.4 && x <= 0.6 && y >= 0.3 && y <= 0.38; }
+bool arenaUfo(double x, double y, Shape s) { return s((x - 0.35) / 0.3, (y - 0.42) / 0.3); }
+bool arenaRim(double x, double y) { return arenaUfo(x, y, saucerRim); }
+bool arenaDome(double x, double y) { return arenaUfo(x, y, saucerDome); }
+// A pencil lying from the lower right towards the arena, its tip at (0.52, 0.66).
+double along(double x, double y) { return ((x - 0.52) + (y - 0.66)) / std::sqrt(2.0); }
+double across(double x, double y) { return ((x - 0.52) - (y - 0.66)) / std::sqrt(2.0); }
+bool pencilBody(double x, double y) { return along(x, y) >= 0.1 && along(x, y) <= 0.5 && std::fabs(across(x, y)) <= 0.06; }
+bool pencilTip(double x, double y) {
+  const double a = along(x, y);
+  return a >= 0 && a < 0.1 && std::fabs(across(x, y)) <= 0.06 * a / 0.1;
+}
+bool pencilLead(double x, double y) { return along(x, y) >= 0 && along(x, y) < 0.035 && std::fabs(across(x, y)) <= 0.03; }
+bool pencilEnd(double x, double y) { return along(x, y) > 0.44 && along(x, y) <= 0.5 && std::fabs(across(x, y)) <= 0.06; }
+
 constexpr Rgba rimGrey{0.55, 0.58, 0.62, 1}, bodyGrey{0.78, 0.8, 0.84, 1}, domeCyan{0.45, 0.85, 0.95, 0.95};
 constexpr Rgba lightYellow{1.0, 0.85, 0.2, 1}, bombBlack{0.08, 0.08, 0.1, 1}, shineGrey{0.6, 0.6, 0.65, 1};
 constexpr Rgba fuseBrown{0.55, 0.4, 0.2, 1}, sparkOrange{1.0, 0.55, 0.1, 1}, sparkWhite{1.0, 1.0, 0.8, 1};
@@ -65,6 +85,13 @@ constexpr Rgba frameWhite{0.95, 0.95, 0.95, 1}, textBlue{0.0, 0.0, 0.67, 1}, tex
 const std::vector<Layer> gameIcon = {{saucerRim, rimGrey},   {saucerBody, bodyGrey}, {saucerLights, lightYellow},
                                      {saucerDome, domeCyan}, {bomb, bombBlack},      {bombShine, shineGrey},
                                      {fuse, fuseBrown},      {spark, sparkOrange},   {sparkCore, sparkWhite}};
+constexpr Rgba ringSteel{0.5, 0.53, 0.6, 1}, floorDark{0.05, 0.05, 0.12, 1}, wallBlue{0.3, 0.45, 0.95, 1};
+constexpr Rgba wallRed{0.9, 0.3, 0.25, 1}, pencilYellow{1.0, 0.8, 0.15, 1}, tipWood{0.93, 0.78, 0.55, 1};
+constexpr Rgba leadGrey{0.2, 0.2, 0.22, 1}, eraserPink{0.95, 0.55, 0.6, 1};
+const std::vector<Layer> editorIcon = {
+    {ringOuter, ringSteel},   {ringInner, floorDark},  {wallLeft, wallBlue},   {wallRight, wallBlue},
+    {wallMiddle, wallRed},    {arenaRim, rimGrey},     {arenaDome, domeCyan},  {pencilBody, pencilYellow},
+    {pencilTip, tipWood},     {pencilLead, leadGrey},  {pencilEnd, eraserPink}};
 const std::vector<Layer> setupIcon = {{boxFrame, frameWhite}, {boxFace, textBlue}, {menuLine1, textGrey},
                                       {menuLine2, textGrey},  {smallRim, rimGrey}, {smallBody, bodyGrey},
                                       {smallDome, domeCyan}};
@@ -130,6 +157,7 @@ void writeIcons(const std::string& dir) {
     const std::string suffix = "-" + std::to_string(size) + ".png";
     writeRgbaPng(dir + "/zorblatt" + suffix, size, render(gameIcon, size));
     writeRgbaPng(dir + "/zorblatt-setup" + suffix, size, render(setupIcon, size));
+    writeRgbaPng(dir + "/zorblatt-editor" + suffix, size, render(editorIcon, size));
   }
 }
 

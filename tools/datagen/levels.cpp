@@ -3,9 +3,11 @@
 #include "levels.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -178,6 +180,136 @@ std::string levelProblem(const std::vector<std::uint8_t>& fileBytes) {
   }
   setRandomSeed(seed);
   return problem;
+}
+
+namespace {
+
+// Characters for the legend, the usual ones first; never '.' (floor) or a space.
+constexpr char legendPool[] =
+    "#=o%*+@&$ABCDEFGHIJKLMNOQSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789!\"'()+,-/:;<>?[]^_`{|}~";
+
+struct Symbol {
+  std::uint8_t code;
+  std::uint8_t teleporter; // 0 none, 1 paired, 2 random
+  bool operator<(const Symbol& o) const { return code != o.code ? code < o.code : teleporter < o.teleporter; }
+};
+
+class Legend {
+public:
+  Legend() {
+    chars_[Symbol{0, 0}] = '.';
+    chars_[Symbol{1, 0}] = '#'; // the ring is written with it
+    chars_[Symbol{0, 1}] = 'P';
+    chars_[Symbol{0, 2}] = 'R';
+  }
+  char charFor(const Symbol& s, const std::string& where) {
+    const auto it = chars_.find(s);
+    if (it != chars_.end()) {
+      used_[it->second] = s;
+      return it->second;
+    }
+    for (const char* c = legendPool; *c != '\0'; ++c) {
+      if (taken(*c)) continue;
+      chars_[s] = *c;
+      used_[*c] = s;
+      return *c;
+    }
+    throw std::runtime_error(where + ": more kinds of tile than the legend has characters");
+  }
+  // The legend lines of the characters the map uses, '#' always (the ring).
+  std::string lines() const {
+    std::string text;
+    for (const auto& [c, s] : used_) {
+      if (c == '.' && s.teleporter == 0) continue;
+      text += std::string("legend: ") + c + " " + std::to_string(s.code);
+      if (s.teleporter != 0) text += s.teleporter == 1 ? " paired" : " random";
+      text += '\n';
+    }
+    return text;
+  }
+
+private:
+  bool taken(char c) const {
+    if (c == 'P' || c == 'R') return true;
+    for (const auto& [symbol, ch] : chars_)
+      if (ch == c) return true;
+    return false;
+  }
+  std::map<Symbol, char> chars_;
+  std::map<char, Symbol> used_;
+};
+
+} // namespace
+
+std::string levelSourceText(const std::vector<std::uint8_t>& fileBytes, const std::string& name, bool* reordered) {
+  const std::string where = name + ".LVL";
+  const std::uint32_t seed = randomSeed();
+  auto level = std::make_unique<LevelData>();
+  const bool ok = parseLevel(fileBytes.data(), fileBytes.size(), *level);
+  setRandomSeed(seed);
+  if (!ok) throw std::runtime_error(where + ": too short for a level");
+  const std::string upperName = upper(name);
+  if (upperName.empty() || upperName.size() > maxNameLength ||
+      !std::all_of(upperName.begin(), upperName.end(), validNameChar))
+    throw std::runtime_error(where + ": a level's name is 1 to 8 of A-Z, 0-9, _ and -");
+  const std::string creator = level->creatorName;
+  if (creator.empty()) throw std::runtime_error(where + ": the level credits no creator");
+  if (creator.size() > maxCreatorLength) throw std::runtime_error(where + ": a creator name has at most 30 characters");
+  if (trim(creator) != creator ||
+      std::any_of(creator.begin(), creator.end(), [](char c) { return static_cast<unsigned char>(c) < 32; }))
+    throw std::runtime_error(where + ": the creator name starts or ends with a space or holds a control character");
+
+  std::uint8_t teleporterAt[rows * columns] = {};
+  for (std::int32_t i = 0; i < level->teleporterCount; ++i) {
+    const Teleporter& t = level->teleporters[i];
+    const int cell = t.row * columns + t.col;
+    if (teleporterAt[cell] != 0) throw std::runtime_error(where + ": two teleporters on one tile");
+    if (isSolid(level->tiles[cell])) throw std::runtime_error(where + ": a teleporter on a solid tile");
+    teleporterAt[cell] = t.kind <= 4 ? 1 : 2;
+  }
+  if (reordered != nullptr) {
+    *reordered = false;
+    for (std::int32_t i = 1; i < level->teleporterCount; ++i) {
+      const Teleporter &a = level->teleporters[i - 1], &b = level->teleporters[i];
+      if (a.row * columns + a.col > b.row * columns + b.col) *reordered = true;
+    }
+  }
+
+  Legend legend;
+  std::string map;
+  for (int r = 0; r < rows; ++r) {
+    for (int c = 0; c < columns; ++c) {
+      const int cell = r * columns + c;
+      const bool ring = r == 0 || r == rows - 1 || c == 0 || c == columns - 1;
+      map += ring ? legend.charFor(Symbol{1, 0}, where)
+                  : legend.charFor(Symbol{level->tiles[cell], teleporterAt[cell]}, where);
+    }
+    map += '\n';
+  }
+  return "# Made by datagen --to-text from " + where + ".\nname: " + upperName + "\ncreator: " + creator + "\n" +
+         legend.lines() + "map:\n" + map;
+}
+
+int levelToText(const char* path, const char* out) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw std::runtime_error(std::string(path) + ": cannot be read");
+  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  bool reordered = false;
+  const std::string text = levelSourceText(bytes, fs::path(path).stem().string(), &reordered);
+  if (reordered)
+    std::fprintf(stderr,
+                 "datagen: %s: its teleporters are listed in another order than the map's; the level made "
+                 "from the text lists them row by row\n",
+                 path);
+  if (out == nullptr) {
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    return std::fflush(stdout) == 0 ? 0 : 1;
+  }
+  std::ofstream file(out, std::ios::binary | std::ios::trunc);
+  file << text;
+  file.close();
+  if (!file) throw std::runtime_error(std::string("cannot write ") + out);
+  return 0;
 }
 
 void writeLevels(const std::string& gameDir, const std::string& levelSourceDir) {

@@ -50,7 +50,9 @@ bool parseSwitch(std::string_view s, bool& value) {
   return false;
 }
 
-const char* programPrefix(WindowProgram program) { return program == WindowProgram::setup ? "setup" : "game"; }
+const char* programPrefix(WindowProgram program) {
+  return program == WindowProgram::setup ? "setup" : program == WindowProgram::editor ? "editor" : "game";
+}
 
 // "960x720" or "100,50"; both numbers within [low, high].
 bool parsePair(std::string_view s, char separator, int low, int high, int& a, int& b) {
@@ -70,7 +72,7 @@ constexpr int maxWindowSide = 16384;
 constexpr int maxWindowOffset = 65535;
 
 // The program's window keys ("gamewindow", "gameposition", "gamefullscreen", the
-// same with "setup"); false when `key` is none of them.
+// same with "setup" and "editor"); false when `key` is none of them.
 bool applyPlaceKey(const std::string& key, std::string_view value, Preferences& p, std::string& reason) {
   for (int i = 0; i < windowProgramCount; ++i) {
     const std::string prefix = programPrefix(static_cast<WindowProgram>(i));
@@ -274,7 +276,9 @@ std::string withWindowPlace(std::string_view text, WindowProgram program, const 
     if (s.done || s.value.empty()) continue;
     if (!heading) {
       if (!out.empty() && out.back() != '\n') out += '\n';
-      out += "\n# Where the " + std::string(program == WindowProgram::setup ? "setup program's" : "game's") +
+      out += "\n# Where the " + std::string(program == WindowProgram::setup    ? "setup program's"
+                               : program == WindowProgram::editor ? "level editor's"
+                                                                  : "game's") +
              " window was when it last ended (written on exit;\n# size WIDTHxHEIGHT in place of scale, position X,Y, "
              "full screen on or off).\n";
       heading = true;

@@ -18,9 +18,9 @@ constexpr int maxWindowScale = 8;
 enum class RendererChoice : std::uint8_t { automatic, gpu, software };
 
 // Where a program's window was when it last ended. Each program has its own
-// (the game's and the setup program's windows differ).
-enum class WindowProgram : std::uint8_t { game, setup };
-constexpr int windowProgramCount = 2;
+// (the game's, the setup program's and the level editor's windows differ).
+enum class WindowProgram : std::uint8_t { game, setup, editor };
+constexpr int windowProgramCount = 3;
 
 struct WindowPlace {
   int width = 0, height = 0; // 0: none saved, `scale` decides

@@ -84,6 +84,12 @@ ConsoleKey consoleKeyOf(SDL_Scancode scancode, bool numLock) {
   return {false, 0, 0};
 }
 
+std::uint8_t controlCodeOf(SDL_Keycode key, std::uint16_t modifiers) {
+  if ((modifiers & KMOD_CTRL) == 0 || (modifiers & (KMOD_ALT | KMOD_MODE)) != 0) return 0;
+  if (key < SDLK_a || key > SDLK_z) return 0;
+  return static_cast<std::uint8_t>(key - SDLK_a + 1);
+}
+
 int utf8ToConsoleCodes(const char* text, std::uint8_t* out, int capacity) {
   int count = 0;
   const unsigned char* p = reinterpret_cast<const unsigned char*>(text);

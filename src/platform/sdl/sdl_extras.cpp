@@ -23,9 +23,12 @@ void pictureSize(int& w, int& h) {
   h = m.mode == Mode::text ? textPixelHeight : screenHeight;
 }
 
-// The setup program is the one whose name says so (SETUP, zorblatt-setup).
+// The setup program and the editor are the ones whose names say so (SETUP,
+// zorblatt-setup; editor, zorblatt-editor).
 WindowProgram thisProgram() {
-  return SDL_strcasestr(program_invocation_short_name, "setup") != nullptr ? WindowProgram::setup : WindowProgram::game;
+  if (SDL_strcasestr(program_invocation_short_name, "setup") != nullptr) return WindowProgram::setup;
+  if (SDL_strcasestr(program_invocation_short_name, "editor") != nullptr) return WindowProgram::editor;
+  return WindowProgram::game;
 }
 
 const WindowPlace& savedPlace() { return preferences().places[static_cast<int>(thisProgram())]; }

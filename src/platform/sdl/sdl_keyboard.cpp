@@ -86,6 +86,10 @@ void keyEvent(const SDL_KeyboardEvent& event) {
       sendBytes(sc, true, (event.keysym.mod & KMOD_CTRL) != 0);
       return;
     }
+    if (const std::uint8_t control = controlCodeOf(event.keysym.sym, event.keysym.mod); control != 0) {
+      pushKeystroke(control, 0);
+      return;
+    }
     const ConsoleKey key = consoleKeyOf(sc, (event.keysym.mod & KMOD_NUM) != 0);
     if (key.present) pushKeystroke(key.character, key.scan);
     return;

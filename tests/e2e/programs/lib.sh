@@ -34,6 +34,7 @@ e2e_init() {
   WORK="$(mktemp -d "${TMPDIR:-/tmp}/zorb-e2e.XXXXXX")"
   trap e2e_cleanup EXIT
   cp -a "$game/DATA" "$game/LEVELS" "$game/SOUNDS" "$game/zorblatt" "$game/setup" "$WORK/"
+  if [ -x "$game/editor" ]; then cp -a "$game/editor" "$WORK/"; fi
   cd "$WORK"
   export SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=x11 ASAN_OPTIONS=detect_leaks=0
 }
