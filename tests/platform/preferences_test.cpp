@@ -17,7 +17,8 @@ using platform::Preferences;
 bool same(const Preferences& a, const Preferences& b) {
   return a.scale == b.scale && a.fullscreen == b.fullscreen && a.aspect == b.aspect && a.integer == b.integer &&
          a.vsync == b.vsync && a.deadZone == b.deadZone && a.renderer == b.renderer &&
-         a.screenshotKey == b.screenshotKey && a.playerKinds[0] == b.playerKinds[0] &&
+         a.screenshotKey == b.screenshotKey && a.pauseOnFocusLoss == b.pauseOnFocusLoss &&
+         a.playerKinds[0] == b.playerKinds[0] &&
          a.playerKinds[1] == b.playerKinds[1] && a.playerKinds[2] == b.playerKinds[2];
 }
 
@@ -31,7 +32,7 @@ TEST_F(PreferencesFile, MissingFileIsWrittenWithTheDefaults) {
   ASSERT_TRUE(std::filesystem::exists("ZORBPREF.TXT"));
   const std::string text = readFile("ZORBPREF.TXT");
   for (const char* line : {"scale = 3\n", "fullscreen = off\n", "aspect = on\n", "integer = off\n", "vsync = off\n",
-                           "deadzone = 8000\n", "renderer = auto\n"})
+                           "deadzone = 8000\n", "renderer = auto\n", "pauseonfocusloss = off\n"})
     EXPECT_NE(text.find(line), std::string::npos) << line;
   // Every setting has its comment above it.
   EXPECT_NE(text.find("#", text.find("aspect = on")), std::string::npos);
@@ -61,8 +62,8 @@ TEST_F(PreferencesFile, AFileThatCannotBeReadGivesTheDefaultsAndStays) {
 
 TEST_F(PreferencesFile, EverySettingSurvivesARoundTrip) {
   const Preferences choices[] = {
-      {1, true, false, true, true, 0, platform::RendererChoice::gpu, 0, {}, {3, 0, 1}},
-      {8, false, true, false, false, 32767, platform::RendererChoice::software, 1, {}, {0, 2, 0}},
+      {1, true, false, true, true, 0, platform::RendererChoice::gpu, 0, {}, {3, 0, 1}, true},
+      {8, false, true, false, false, 32767, platform::RendererChoice::software, 1, {}, {0, 2, 0}, false},
       {5, true, true, true, false, 12345, platform::RendererChoice::automatic, 12, {}, {1, 3, 2}},
   };
   for (const Preferences& want : choices) {
@@ -113,6 +114,7 @@ TEST(PreferencesText, EachKindOfBadLineHasItsReason) {
       {"deadzone = 32768", "deadzone must be a whole number from 0 to 32767"},
       {"deadzone = 99999999999999999999", "deadzone must be a whole number from 0 to 32767"},
       {"fullscreen = yes", "fullscreen must be on or off"},
+      {"pauseonfocusloss = 1", "pauseonfocusloss must be on or off"},
       {"renderer = opengl", "renderer must be auto, gpu or software"},
       {"renderer =", "renderer must be auto, gpu or software"},
       {"screenshotkey = F13", "screenshotkey must be F1 to F12 or none"},

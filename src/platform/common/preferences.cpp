@@ -141,12 +141,14 @@ std::string applyLine(std::string_view line, Preferences& p) {
     } else {
       p.screenshotKey = number;
     }
-  } else if (key == "fullscreen" || key == "aspect" || key == "integer" || key == "vsync") {
+  } else if (key == "fullscreen" || key == "aspect" || key == "integer" || key == "vsync" ||
+             key == "pauseonfocusloss") {
     if (!parseSwitch(value, on)) return key + " must be on or off";
     if (key == "fullscreen") p.fullscreen = on;
     if (key == "aspect") p.aspect = on;
     if (key == "integer") p.integer = on;
     if (key == "vsync") p.vsync = on;
+    if (key == "pauseonfocusloss") p.pauseOnFocusLoss = on;
   } else if (key == "player1" || key == "player2" || key == "player3") {
     const std::string v = lower(value);
     int kind = 0;
@@ -229,7 +231,9 @@ std::string preferencesText(const Preferences& p) {
   t += "deadzone = " + std::to_string(p.deadZone) + "\n\n";
   t += "# A second screenshot key beside Print Screen, which many desktops keep for\n";
   t += "# themselves: F1 to F12, or none.\n";
-  t += "screenshotkey = " + (p.screenshotKey == 0 ? std::string("none") : "F" + std::to_string(p.screenshotKey)) + "\n";
+  t += "screenshotkey = " + (p.screenshotKey == 0 ? std::string("none") : "F" + std::to_string(p.screenshotKey)) + "\n\n";
+  t += "# Pause a round when the window loses the keyboard, as if P were pressed (on or off).\n";
+  t += std::string("pauseonfocusloss = ") + onOff(p.pauseOnFocusLoss) + "\n\n";
 
   t += "# Who flies each UFO (person, easy, normal or hard); the menu sets these.\n";
   for (int k = 0; k < 3; ++k) t += "player" + std::to_string(k + 1) + " = " + playerKindWord(p.playerKinds[k]) + "\n";

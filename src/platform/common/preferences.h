@@ -43,6 +43,8 @@ struct Preferences {
   WindowPlace places[windowProgramCount] = {};
   // Who flies each UFO: 0 a person, 1 easy, 2 normal, 3 hard computer (the menu's choice).
   int playerKinds[3] = {0, 0, 0};
+  // A lost window focus in a round presses P (pauses it), as a player would.
+  bool pauseOnFocusLoss = false;
 };
 
 // "person", "easy", "normal", "hard" for kinds 0..3.

@@ -69,6 +69,8 @@ struct Machine {
   std::uint32_t idleLimitMs = defaultIdleLimitMs;
   std::uint64_t lastDeliveryUnits = 0;
 
+  std::uint32_t focusLosses = 0;
+
   // Gamepads; the first also moves the pointer outside rounds.
   platform::GamepadSet gamepads;
   platform::PadPointer padPointer = {};

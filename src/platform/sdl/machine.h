@@ -89,6 +89,8 @@ struct Machine {
   std::uint16_t buttons = 0;
   PadPointer padPointer = {}; // the first pad's stick as the pointer, outside rounds
 
+  std::uint32_t focusLosses = 0; // the window lost the input focus this often
+
   bool quit = false;
 };
 
