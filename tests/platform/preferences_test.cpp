@@ -235,9 +235,28 @@ TEST(PreferencesText, PlayerKindsAreReadAndOneSettingChangesAlone) {
 
   const std::string text = "# mine\nscale = 5 # big\nPlayer2 = easy\nbogus line\nplayer2 = hard";
   EXPECT_EQ(platform::withSetting(text, "player2", "normal"),
-            "# mine\nscale = 5 # big\nplayer2 = normal\nbogus line\nplayer2 = hard");
+            "# mine\nscale = 5 # big\nPlayer2 = normal\nbogus line\nplayer2 = hard");
   EXPECT_EQ(platform::withSetting("scale = 5", "player1", "hard"), "scale = 5\nplayer1 = hard\n");
   EXPECT_EQ(platform::withSetting("", "player1", "hard"), "player1 = hard\n");
+}
+
+// Both writers edit a line alike: the key as spelled, the new value, then the
+// old line's comment and line end; a key inside a comment is no setting.
+TEST(PreferencesText, AChangedLineKeepsItsCommentAndLineEnd) {
+  struct Case {
+    const char* before;
+    const char* after;
+  } cases[] = {
+      {"player1 = easy   # the kid's\r\nscale = 2\r\n", "player1 = hard # the kid's\r\nscale = 2\r\n"},
+      {"# player1 = easy\nPLAYER1=normal\r\n", "# player1 = easy\nPLAYER1= hard\r\n"},
+      {"scale = 2 # player1 = easy", "scale = 2 # player1 = easy\nplayer1 = hard\n"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(platform::withSetting(c.before, "player1", "hard"), c.after) << c.before;
+  // The window's writer the same way.
+  platform::WindowPlace place{};
+  place.fullscreen = 1;
+  EXPECT_EQ(platform::withWindowPlace("setupfullscreen = off # mine\r\n", platform::WindowProgram::setup, place),
+            "setupfullscreen = on # mine\r\n");
 }
 
 TEST_F(PreferencesFile, ASettingIsWrittenIntoTheFileOrAFreshOne) {
