@@ -80,7 +80,7 @@ TEST_F(FocusPause, ALostFocusPausesTheRoundOnlyWhenAskedAndIsRecordedAsP) {
     writeConfigFile(config);
     std::ofstream("ZORBPREF.TXT") << "# mine\npauseonfocusloss = " << (c.setting ? "on" : "off") << "\n";
     headless::consoleKey(0, ' ');
-    clickAt(2000, 270, 58);       // A
+    clickAt(2000, 270, 58);        // A
     clickAt(startClick, 150, 166); // Start game
     c.keys();
     headless::loseFocus(lossAt);

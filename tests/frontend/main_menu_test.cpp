@@ -393,7 +393,7 @@ TEST_F(MenuRun, TheFirstPadsStickMovesThePointerAndItsSouthButtonClicks) {
   EXPECT_EQ(game.options.playerCount, 3);
   auto fb = screenCopy();
   EXPECT_TRUE(showsOutlined(*fb, 44, 43, "2", 1, 7)); // "3" lies under the pointer
-  EXPECT_EQ(pixel(*fb, game.menu.x, game.menu.y), 4);  // drawn where it went
+  EXPECT_EQ(pixel(*fb, game.menu.x, game.menu.y), 4); // drawn where it went
 }
 
 TEST_F(MenuRun, RandomThenClearLeaveNothingSelected) {

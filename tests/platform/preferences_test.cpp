@@ -18,8 +18,8 @@ bool same(const Preferences& a, const Preferences& b) {
   return a.scale == b.scale && a.fullscreen == b.fullscreen && a.aspect == b.aspect && a.integer == b.integer &&
          a.vsync == b.vsync && a.deadZone == b.deadZone && a.renderer == b.renderer &&
          a.screenshotKey == b.screenshotKey && a.pauseOnFocusLoss == b.pauseOnFocusLoss &&
-         a.playerKinds[0] == b.playerKinds[0] &&
-         a.playerKinds[1] == b.playerKinds[1] && a.playerKinds[2] == b.playerKinds[2];
+         a.playerKinds[0] == b.playerKinds[0] && a.playerKinds[1] == b.playerKinds[1] &&
+         a.playerKinds[2] == b.playerKinds[2];
 }
 
 class PreferencesFile : public TempDirTest {};

@@ -40,7 +40,8 @@ PointerDrift padPointerDrift(PadPointer& pointer, const GamepadSet& set, std::in
     pointer = PadPointer{};
     return drift;
   }
-  const std::int64_t elapsed = pointer.timed ? std::clamp<std::int64_t>(nowUs - pointer.lastUs, 0, padPointerMaxStepUs) : 0;
+  const std::int64_t elapsed =
+      pointer.timed ? std::clamp<std::int64_t>(nowUs - pointer.lastUs, 0, padPointerMaxStepUs) : 0;
   pointer.timed = true;
   pointer.lastUs = nowUs;
   drift.dx = axisStep(pad->stickX, set.deadZone, padPointerUnitsPerSecondX, elapsed, pointer.restX);

@@ -18,7 +18,7 @@ constexpr int padPointerUnitsPerSecondY = 200;
 constexpr std::int64_t padPointerMaxStepUs = 50000;
 
 struct PadPointer {
-  bool timed;        // lastUs holds the previous read's time
+  bool timed; // lastUs holds the previous read's time
   std::int64_t lastUs;
   std::int64_t restX, restY; // motion short of a whole unit, in millionths
 };

@@ -278,7 +278,8 @@ std::string preferencesText(const Preferences& p) {
   t += "deadzone = " + std::to_string(p.deadZone) + "\n\n";
   t += "# A second screenshot key beside Print Screen, which many desktops keep for\n";
   t += "# themselves: F1 to F12, or none.\n";
-  t += "screenshotkey = " + (p.screenshotKey == 0 ? std::string("none") : "F" + std::to_string(p.screenshotKey)) + "\n\n";
+  t += "screenshotkey = " + (p.screenshotKey == 0 ? std::string("none") : "F" + std::to_string(p.screenshotKey)) +
+       "\n\n";
   t += "# Pause a round when the window loses the keyboard, as if P were pressed (on or off).\n";
   t += std::string("pauseonfocusloss = ") + onOff(p.pauseOnFocusLoss) + "\n\n";
 
