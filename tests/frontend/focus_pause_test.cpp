@@ -107,7 +107,9 @@ TEST_F(FocusPause, ALostFocusPausesTheRoundOnlyWhenAskedAndIsRecordedAsP) {
     ASSERT_GE(file.rounds.size(), 1u) << c.what << ": " << run.waitedAt;
     int samplesDown = 0;
     EXPECT_EQ(pressesOf(file.rounds[0], pauseScan, samplesDown), c.pausePresses) << c.what;
-    if (c.pausePresses == 1) EXPECT_EQ(samplesDown, 1) << c.what << ": down for one sample";
+    if (c.pausePresses == 1) {
+      EXPECT_EQ(samplesDown, 1) << c.what << ": down for one sample";
+    }
 
     // Played back with the setting still on and the focus lost meanwhile: the
     // recorded keys alone, the same rounds.
