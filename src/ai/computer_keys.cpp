@@ -3,7 +3,7 @@
 namespace {
 
 void runComputerStage(void* context, InputMoment moment, FrameInput& input) {
-  if (moment != InputMoment::roundFrame) return;
+  if (!isRoundSample(moment)) return;
   ComputerStage& stage = *static_cast<ComputerStage*>(context);
   pressComputerKeys(*stage.players, *stage.round, input);
 }

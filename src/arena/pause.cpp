@@ -59,7 +59,7 @@ void shuffleStep(RoundState& state, RoundScreen& screen) {
       rollRow(fb, index, direction);
     }
     presentRoundFrame(fb, state, true, false);
-    sampleRoundKeys(screen);
+    sampleRoundKeys(screen, InputMoment::pauseFrame);
   }
 }
 

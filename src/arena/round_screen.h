@@ -20,8 +20,8 @@ struct RoundScreen {
 };
 
 // Takes the round sample when the screen has an input path.
-inline void sampleRoundKeys(RoundScreen& screen) {
-  if (screen.input != nullptr) sampleRoundInput(*screen.input);
+inline void sampleRoundKeys(RoundScreen& screen, InputMoment moment = InputMoment::roundFrame) {
+  if (screen.input != nullptr) sampleRoundInput(*screen.input, moment);
 }
 
 // The game program's own: pictures() and musicPlayer().

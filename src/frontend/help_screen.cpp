@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "input/key_names.h"
+#include "platform/common/preferences.h"
 #include "platform/keyboard_port.h"
 #include "presentation/frame_buffer.h"
 #include "presentation/text.h"
@@ -29,7 +30,7 @@ const char* const goalLines[] = {
 
 const char* const ownKeyLines[] = {
     "Alt+Enter: full screen or window",
-    "Print Screen: screenshot (ZORBnnnn.PNG)",
+    nullptr, // the screenshot keys, as set
     "F1: this help",
 };
 
@@ -49,6 +50,14 @@ bool fontDrawsAll(const char* text) {
 
 } // namespace
 
+void screenshotKeysLine(int screenshotKey, char* out, int outBytes) {
+  const auto bytes = static_cast<std::size_t>(outBytes);
+  if (screenshotKey >= 1 && screenshotKey <= 12)
+    std::snprintf(out, bytes, "Print Screen or F%d: screenshot (ZORBnnnn.PNG)", screenshotKey);
+  else
+    std::snprintf(out, bytes, "Print Screen: screenshot (ZORBnnnn.PNG)");
+}
+
 void helpKeyLabel(const GameConfig& config, int player, int action, char* out, int outBytes) {
   const std::uint8_t code = config.bytes[cfgKeys + 5 * player + action];
   const char* name = keyName(code);
@@ -58,7 +67,7 @@ void helpKeyLabel(const GameConfig& config, int player, int action, char* out, i
     std::snprintf(out, static_cast<std::size_t>(outBytes), "Key %02Xh", code);
 }
 
-void drawHelpScreen(FrameBuffer& fb, const GameConfig& config, const MatchOptions& options) {
+void drawHelpScreen(FrameBuffer& fb, const GameConfig& config, const MatchOptions& options, int screenshotKey) {
   fillPanel(fb);
   int y = 11;
   drawTextOutlined(fb, actionX, y, "How to play", headingColour, outlineColour);
@@ -85,13 +94,16 @@ void drawHelpScreen(FrameBuffer& fb, const GameConfig& config, const MatchOption
 
   y += lineStep + 4;
   drawTextOutlined(fb, actionX, y, "Anywhere", headingColour, outlineColour);
-  for (const char* line : ownKeyLines) drawText(fb, actionX, y += lineStep, line, textColour);
+  char screenshotLine[64];
+  screenshotKeysLine(screenshotKey, screenshotLine, sizeof screenshotLine);
+  for (const char* line : ownKeyLines) drawText(fb, actionX, y += lineStep, line ? line : screenshotLine, textColour);
   drawTextOutlined(fb, actionX, panelY1 - 11, "Press any key to go back to the menu", headingColour, outlineColour);
 }
 
 void showHelpScreen(FrameBuffer& fb, const GameConfig& config, const MatchOptions& options) {
   const FrameBuffer menuPicture = fb;
-  drawHelpScreen(fb, config, options);
+  // The key as ZORBPREF.TXT names it (the window read the same file at its start).
+  drawHelpScreen(fb, config, options, platform::peekPreferencesFile(platform::preferencesFileName).screenshotKey);
   waitRetrace();
   showBackBuffer(fb);
   if (platform::readConsoleKey() == 0) platform::readConsoleKey();

@@ -14,8 +14,13 @@ struct FrameBuffer;
 // "Key 29h" instead, so every binding shows something.
 void helpKeyLabel(const GameConfig& config, int player, int action, char* out, int outBytes);
 
-// Draws the help page into `fb` (which holds the menu picture).
-void drawHelpScreen(FrameBuffer& fb, const GameConfig& config, const MatchOptions& options);
+// The line naming the screenshot keys: Print Screen and the second key of
+// ZORBPREF.TXT (function key 1..12; any other number: none).
+void screenshotKeysLine(int screenshotKey, char* out, int outBytes);
+
+// Draws the help page into `fb` (which holds the menu picture); the second
+// screenshot key as in screenshotKeysLine.
+void drawHelpScreen(FrameBuffer& fb, const GameConfig& config, const MatchOptions& options, int screenshotKey);
 
 // Shows the help page and waits for one key (both codes of an extended key);
 // then puts `fb` back exactly as it was and shows it. The menu loop is held

@@ -134,6 +134,7 @@ void playOneRound(Game& game, MatchFeed& feed) {
 void makeLiveFeed(LiveFeed& live) {
   live.path = InputPath{};
   live.path.source = liveKeyboardSource(live.keyboard);
+  beginLiveMatch(live.keyboard, false);
   live.feed = MatchFeed{&live.path, &live.keyboard.keys, nullptr, nullptr, nullptr};
 }
 

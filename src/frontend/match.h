@@ -34,7 +34,8 @@ struct MatchFeed {
   void* context;
 };
 
-// Live play: the keyboard as the source, nothing else.
+// Live play: the keyboard as the source, nothing else (a lost focus presses
+// nothing until beginLiveMatch says otherwise).
 struct LiveFeed {
   LiveKeyboard keyboard;
   InputPath path;

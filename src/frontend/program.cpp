@@ -28,6 +28,7 @@
 #include "input/key_table.h"
 #include "input/mouse.h"
 #include "platform/clock.h"
+#include "platform/common/preferences.h"
 #include "platform/display.h"
 #include "platform/files.h"
 #include "platform/gamepad.h"
@@ -99,11 +100,13 @@ void leaveLoadingScreen() {
 }
 
 // Every match is recorded as it runs (REPLAYS\LAST.ZRP and a numbered copy).
+// A lost window focus pauses its rounds when ZORBPREF.TXT asks for it.
 void programLoop(Game& game) {
   auto live = std::make_unique<LiveFeed>();
   auto recorder = std::make_unique<ReplayRecorder>();
   while (runMainMenu(game) == MenuResult::start) {
     makeLiveFeed(*live);
+    beginLiveMatch(live->keyboard, platform::peekPreferencesFile(platform::preferencesFileName).pauseOnFocusLoss);
     beginRecording(*recorder, replayHeaderOf(game), nextReplayPaths(), game.levels, live->feed);
     playMatch(game, live->feed);
     endRecording(*recorder);

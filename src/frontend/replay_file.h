@@ -35,7 +35,7 @@ struct ReplayRound {
   std::int32_t levelIndex;
   std::string levelName;
   std::vector<std::uint8_t> levelBytes; // empty: the level could not be read
-  std::uint32_t samples;                // round samples taken (InputMoment::roundFrame)
+  std::uint32_t samples;                // round samples taken (roundFrame and pauseFrame)
   std::vector<std::uint8_t> input;      // their changes, encoded (below)
   std::uint8_t tableKey;
   std::uint64_t checksum; // roundChecksum after the explosion

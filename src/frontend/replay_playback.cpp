@@ -95,7 +95,7 @@ void holdWhilePaused(Player& p, bool inRound) {
 
 void playRecorded(void* context, InputMoment moment, FrameInput& input) {
   Player& p = *static_cast<Player*>(context);
-  if (moment == InputMoment::roundFrame) {
+  if (isRoundSample(moment)) {
     if (p.viewer) holdWhilePaused(p, true);
     if (!decodeInputSample(p.decoder, input.down))
       throw ReplayStop{ReplayOutcome::differs, roundText(p.round) + " differs: it runs longer than recorded"};

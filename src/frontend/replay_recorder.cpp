@@ -30,7 +30,7 @@ void writeFiles(ReplayRecorder& r) {
 
 void record(void* context, InputMoment moment, FrameInput& input) {
   ReplayRecorder& r = *static_cast<ReplayRecorder*>(context);
-  if (moment == InputMoment::roundFrame)
+  if (isRoundSample(moment))
     encodeInputSample(r.encoder, input.down);
   else if (moment == InputMoment::tableKey)
     r.round.tableKey = input.consoleKey;

@@ -18,13 +18,19 @@ constexpr int frameInputKeys = 128;
 
 // When a sample is taken.
 enum class InputMoment : std::uint8_t {
-  roundFrame,   // before a round's first pass, after each presented round or shuffle frame
+  roundFrame,   // before a round's first pass, after each presented round frame
+  pauseFrame,   // after each presented frame of a pause's shuffle
   tableKey,     // the key that leaves a scoring table (Esc ends the match)
   standingsKey, // the key that leaves the final standings
 };
 
+// Both moments of a round: the keys are sampled, the record's `down` counts.
+constexpr bool isRoundSample(InputMoment moment) {
+  return moment == InputMoment::roundFrame || moment == InputMoment::pauseFrame;
+}
+
 struct FrameInput {
-  std::uint8_t down[frameInputKeys]; // 1 while held, by set-1 make code (roundFrame)
+  std::uint8_t down[frameInputKeys]; // 1 while held, by set-1 make code (round samples)
   std::uint8_t consoleKey;           // the console code read (tableKey, standingsKey)
 };
 
@@ -40,15 +46,24 @@ struct InputPath {
   FrameInput current; // the last sample
 };
 
-// Takes a round sample through the stages and sets the program's KeyTable from it.
-void sampleRoundInput(InputPath& path);
+// Takes a round sample (roundFrame or pauseFrame) through the stages and sets
+// the program's KeyTable from it.
+void sampleRoundInput(InputPath& path, InputMoment moment = InputMoment::roundFrame);
 // Takes a console key sample (tableKey or standingsKey) and returns its key.
 std::uint8_t sampleConsoleKey(InputPath& path, InputMoment moment);
 
 // The live source: round samples copy the table the keyboard handler keeps
 // (installKeyboard(live.keys) while a round runs); console samples read the
 // console, a table's first dropping the keys typed before it was shown.
+// With pauseOnFocusLoss, a loss of the window's focus during a round (not in
+// its pause) presses P for one round frame sample, after P has been up for
+// one, so the rules pause as for a P press and the recording holds it.
 struct LiveKeyboard {
   KeyTable keys;
+  bool pauseOnFocusLoss;
+  std::uint32_t focusLossesSeen; // platform::windowFocusLosses() at the last look
+  bool focusPausePending;        // a loss waits for P to be up for one sample
 };
 InputStage liveKeyboardSource(LiveKeyboard& live);
+// A match begins: earlier losses of the focus do not count.
+void beginLiveMatch(LiveKeyboard& live, bool pauseOnFocusLoss);

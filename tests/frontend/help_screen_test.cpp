@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -55,7 +57,7 @@ TEST_F(HelpRun, F1ShowsTheConfiguredKeysOverTheMenu) {
   ASSERT_TRUE(run.exhausted);
   const auto help = screenCopy();
   auto expected = std::make_unique<FrameBuffer>(*menu);
-  drawHelpScreen(*expected, testGame().config, testGame().options);
+  drawHelpScreen(*expected, testGame().config, testGame().options, 12);
   EXPECT_EQ(0, std::memcmp(help->pixels, expected->pixels, frameBytes));
   // Names as the setup program shows them; a code without one shows the code.
   struct Case {
@@ -70,6 +72,28 @@ TEST_F(HelpRun, F1ShowsTheConfiguredKeysOverTheMenu) {
   }
   EXPECT_TRUE(showsTextAnywhere(*help, "Shoot", 1));
   EXPECT_FALSE(showsTextAnywhere(*menu, "Up Arrow", 1));
+}
+
+// The second screenshot key is named as ZORBPREF.TXT sets it (F12 without
+// the file), beside Print Screen.
+TEST_F(HelpRun, TheSecondScreenshotKeyIsNamedAsSet) {
+  struct Case {
+    const char* prefs; // null: no ZORBPREF.TXT
+    const char* line;
+  } cases[] = {
+      {nullptr, "Print Screen or F12: screenshot (ZORBnnnn.PNG)"},
+      {"screenshotkey = f9  # mine\n", "Print Screen or F9: screenshot (ZORBnnnn.PNG)"},
+      {"screenshotkey = none\n", "Print Screen: screenshot (ZORBnnnn.PNG)"},
+  };
+  for (const Case& c : cases) {
+    reset();
+    std::filesystem::remove("ZORBPREF.TXT");
+    if (c.prefs) std::ofstream("ZORBPREF.TXT") << c.prefs;
+    headless::consoleKey(3000, f1, true);
+    ASSERT_TRUE(runGame({}).exhausted);
+    const auto help = screenCopy();
+    EXPECT_TRUE(showsTextAnywhere(*help, c.line, 1)) << c.line;
+  }
 }
 
 // Any key leaves the help, an extended one and Esc included (Esc does not leave

@@ -371,6 +371,31 @@ TEST_F(MenuRun, LevelNamesBeyondAsciiShowGlyphsPlainLettersOrTheStandIn) {
   }
 }
 
+// A pad alone sets up the match: the first pad's stick carries the pointer
+// from where the program put it (80,100) onto "3" and its south button clicks
+// there; the cursor keys and the Enter the pad also sends change nothing here.
+TEST_F(MenuRun, TheFirstPadsStickMovesThePointerAndItsSouthButtonClicks) {
+  using platform::PadAxis;
+  using platform::PadButton;
+  headless::gamepadAttach(0, 9);
+  // Full tilt: 200 pixels a second either way.
+  headless::gamepadAxis(2000, 9, PadAxis::leftX, -32767);
+  headless::gamepadAxis(2130, 9, PadAxis::leftX, 0); // 26 pixels left
+  headless::gamepadAxis(2200, 9, PadAxis::leftY, -32768);
+  headless::gamepadAxis(2475, 9, PadAxis::leftY, 0); // 55 up
+  headless::gamepadButton(2600, 9, PadButton::south, true);
+  headless::gamepadButton(2700, 9, PadButton::south, false);
+  RunResult run = runGame({});
+  ASSERT_TRUE(run.exhausted);
+  const Game& game = testGame();
+  EXPECT_NEAR(game.menu.x, 54, 3);
+  EXPECT_NEAR(game.menu.y, 45, 3);
+  EXPECT_EQ(game.options.playerCount, 3);
+  auto fb = screenCopy();
+  EXPECT_TRUE(showsOutlined(*fb, 44, 43, "2", 1, 7)); // "3" lies under the pointer
+  EXPECT_EQ(pixel(*fb, game.menu.x, game.menu.y), 4); // drawn where it went
+}
+
 TEST_F(MenuRun, RandomThenClearLeaveNothingSelected) {
   std::uint32_t t = 2000;
   clickAt(t, 220, 88); // Random

@@ -2,10 +2,12 @@
 // in the key table during a round, Enter and Esc in the console input outside.
 #include "input/key_table.h"
 #include "platform/common/gamepad_map.h"
+#include "platform/common/pad_pointer.h"
 #include "platform/display.h"
 #include "platform/gamepad.h"
 #include "platform/headless/headless.h"
 #include "platform/keyboard_port.h"
+#include "platform/mouse_driver.h"
 
 #include <gtest/gtest.h>
 
@@ -186,6 +188,93 @@ TEST_F(Gamepads, WithoutTheGamesKeysAPadSendsNoKeyBytes) {
   headless::gamepadButton(10, 1, PadButton::back, true);
   runTo(20);
   EXPECT_TRUE(typed.empty());
+}
+
+// Outside rounds the first pad is also the mouse; in a round it presses its
+// player's keys only, and the pointer and the buttons stay the mouse's own.
+TEST_F(Gamepads, OutsideRoundsTheFirstPadMovesThePointerInRoundsOnlyKeys) {
+  platform::mouseDriverReset(); // 320,100
+  headless::gamepadAttach(0, 4);
+  headless::gamepadAttach(0, 5); // a second pad does not steer
+  headless::gamepadAxis(0, 5, PadAxis::leftX, -32767);
+  headless::gamepadAxis(10, 4, PadAxis::leftX, 32767);
+  headless::gamepadAxis(10, 4, PadAxis::leftY, 32767);
+  headless::gamepadButton(10, 4, PadButton::south, true);
+  headless::gamepadAxis(5000, 5, PadAxis::leftX, 0); // the script lasts while the reads go on
+  auto readFor = [](std::uint32_t untilMs) {
+    platform::MouseDriverState s{};
+    while (headless::nowMs() < untilMs) {
+      s = platform::mouseDriverRead();
+      platform::waitVerticalRetrace();
+    }
+    return s;
+  };
+  installKeyboard();
+  platform::MouseDriverState s = readFor(1000);
+  EXPECT_EQ(s.x, 320);
+  EXPECT_EQ(s.y, 100);
+  EXPECT_EQ(s.buttons, 0);
+  EXPECT_EQ(held(), (std::vector<int>{0x1E, 0x36, 0x4D, 0x50})); // player 2's left; 1's shoot, right, down
+  restoreKeyboard();
+  // About half a second at full tilt: 200 units right and 100 down, held at the limits.
+  platform::mouseDriverSetVerticalLimits(0, 150);
+  s = readFor(1500);
+  EXPECT_NEAR(s.x, 520, 6);
+  EXPECT_EQ(s.y, 150);
+  EXPECT_EQ(s.buttons, 1);
+  headless::gamepadButton(1510, 4, PadButton::south, false);
+  headless::gamepadAxis(1510, 4, PadAxis::leftX, 7000); // within the dead zone
+  const std::uint16_t x = readFor(1600).x;
+  s = readFor(2000);
+  EXPECT_EQ(s.x, x);
+  EXPECT_EQ(s.buttons, 0);
+}
+
+// Speed grows with the square of the travel past the dead zone, whatever the
+// reads' rate; a long gap between reads moves no more than 50 ms would.
+TEST(PadPointer, SpeedFollowsTheTravelNotTheReadRate) {
+  platform::GamepadSet set;
+  platform::attachGamepad(set, 1);
+  struct Case {
+    const char* what;
+    int x, y;
+    int readsPerSecond;
+    int expectX, expectY; // after one second of reads
+  };
+  const int halfTravel = 8000 + (32767 - 8000) / 2;
+  const Case cases[] = {
+      {"full tilt, 70 reads a second", 32767, -32768, 70, 400, -200},
+      {"full tilt, 500 reads a second", -32767, 32767, 500, -400, 200},
+      {"half the travel: a quarter of the speed", halfTravel, 0, 70, 100, 0},
+      {"inside the dead zone", 8000, -8000, 70, 0, 0},
+      {"reads 200 ms apart", 32767, 0, 5, 100, 0},
+  };
+  for (const Case& c : cases) {
+    platform::PadPointer pointer{};
+    platform::gamepadAxis(set, 1, PadAxis::leftX, c.x, false);
+    platform::gamepadAxis(set, 1, PadAxis::leftY, c.y, false);
+    int x = 0, y = 0;
+    for (int n = 0; n <= c.readsPerSecond; ++n) {
+      const std::int64_t t = std::int64_t{1000000} * n / c.readsPerSecond;
+      const platform::PointerDrift d = platform::padPointerDrift(pointer, set, t, false);
+      x += d.dx;
+      y += d.dy;
+    }
+    EXPECT_NEAR(x, c.expectX, 1) << c.what;
+    EXPECT_NEAR(y, c.expectY, 1) << c.what;
+  }
+  // In a round nothing moves, and the timing starts afresh after it.
+  platform::PadPointer pointer{};
+  platform::gamepadAxis(set, 1, PadAxis::leftX, 32767, false);
+  platform::gamepadButton(set, 1, PadButton::south, true, false);
+  EXPECT_EQ(platform::padPointerDrift(pointer, set, 0, false).dx, 0);
+  const platform::PointerDrift inRound = platform::padPointerDrift(pointer, set, 40000, true);
+  EXPECT_EQ(inRound.dx, 0);
+  EXPECT_FALSE(inRound.left);
+  EXPECT_EQ(platform::padPointerDrift(pointer, set, 80000, false).dx, 0);
+  const platform::PointerDrift after = platform::padPointerDrift(pointer, set, 90000, false);
+  EXPECT_EQ(after.dx, 4);
+  EXPECT_TRUE(after.left);
 }
 
 // The mapping itself, for what the scripts above do not reach.

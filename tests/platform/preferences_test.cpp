@@ -17,8 +17,9 @@ using platform::Preferences;
 bool same(const Preferences& a, const Preferences& b) {
   return a.scale == b.scale && a.fullscreen == b.fullscreen && a.aspect == b.aspect && a.integer == b.integer &&
          a.vsync == b.vsync && a.deadZone == b.deadZone && a.renderer == b.renderer &&
-         a.screenshotKey == b.screenshotKey && a.playerKinds[0] == b.playerKinds[0] &&
-         a.playerKinds[1] == b.playerKinds[1] && a.playerKinds[2] == b.playerKinds[2];
+         a.screenshotKey == b.screenshotKey && a.pauseOnFocusLoss == b.pauseOnFocusLoss &&
+         a.playerKinds[0] == b.playerKinds[0] && a.playerKinds[1] == b.playerKinds[1] &&
+         a.playerKinds[2] == b.playerKinds[2];
 }
 
 class PreferencesFile : public TempDirTest {};
@@ -31,7 +32,7 @@ TEST_F(PreferencesFile, MissingFileIsWrittenWithTheDefaults) {
   ASSERT_TRUE(std::filesystem::exists("ZORBPREF.TXT"));
   const std::string text = readFile("ZORBPREF.TXT");
   for (const char* line : {"scale = 3\n", "fullscreen = off\n", "aspect = on\n", "integer = off\n", "vsync = off\n",
-                           "deadzone = 8000\n", "renderer = auto\n"})
+                           "deadzone = 8000\n", "renderer = auto\n", "pauseonfocusloss = off\n"})
     EXPECT_NE(text.find(line), std::string::npos) << line;
   // Every setting has its comment above it.
   EXPECT_NE(text.find("#", text.find("aspect = on")), std::string::npos);
@@ -61,8 +62,8 @@ TEST_F(PreferencesFile, AFileThatCannotBeReadGivesTheDefaultsAndStays) {
 
 TEST_F(PreferencesFile, EverySettingSurvivesARoundTrip) {
   const Preferences choices[] = {
-      {1, true, false, true, true, 0, platform::RendererChoice::gpu, 0, {}, {3, 0, 1}},
-      {8, false, true, false, false, 32767, platform::RendererChoice::software, 1, {}, {0, 2, 0}},
+      {1, true, false, true, true, 0, platform::RendererChoice::gpu, 0, {}, {3, 0, 1}, true},
+      {8, false, true, false, false, 32767, platform::RendererChoice::software, 1, {}, {0, 2, 0}, false},
       {5, true, true, true, false, 12345, platform::RendererChoice::automatic, 12, {}, {1, 3, 2}},
   };
   for (const Preferences& want : choices) {
@@ -113,6 +114,7 @@ TEST(PreferencesText, EachKindOfBadLineHasItsReason) {
       {"deadzone = 32768", "deadzone must be a whole number from 0 to 32767"},
       {"deadzone = 99999999999999999999", "deadzone must be a whole number from 0 to 32767"},
       {"fullscreen = yes", "fullscreen must be on or off"},
+      {"pauseonfocusloss = 1", "pauseonfocusloss must be on or off"},
       {"renderer = opengl", "renderer must be auto, gpu or software"},
       {"renderer =", "renderer must be auto, gpu or software"},
       {"screenshotkey = F13", "screenshotkey must be F1 to F12 or none"},
@@ -246,9 +248,28 @@ TEST(PreferencesText, PlayerKindsAreReadAndOneSettingChangesAlone) {
 
   const std::string text = "# mine\nscale = 5 # big\nPlayer2 = easy\nbogus line\nplayer2 = hard";
   EXPECT_EQ(platform::withSetting(text, "player2", "normal"),
-            "# mine\nscale = 5 # big\nplayer2 = normal\nbogus line\nplayer2 = hard");
+            "# mine\nscale = 5 # big\nPlayer2 = normal\nbogus line\nplayer2 = hard");
   EXPECT_EQ(platform::withSetting("scale = 5", "player1", "hard"), "scale = 5\nplayer1 = hard\n");
   EXPECT_EQ(platform::withSetting("", "player1", "hard"), "player1 = hard\n");
+}
+
+// Both writers edit a line alike: the key as spelled, the new value, then the
+// old line's comment and line end; a key inside a comment is no setting.
+TEST(PreferencesText, AChangedLineKeepsItsCommentAndLineEnd) {
+  struct Case {
+    const char* before;
+    const char* after;
+  } cases[] = {
+      {"player1 = easy   # the kid's\r\nscale = 2\r\n", "player1 = hard # the kid's\r\nscale = 2\r\n"},
+      {"# player1 = easy\nPLAYER1=normal\r\n", "# player1 = easy\nPLAYER1= hard\r\n"},
+      {"scale = 2 # player1 = easy", "scale = 2 # player1 = easy\nplayer1 = hard\n"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(platform::withSetting(c.before, "player1", "hard"), c.after) << c.before;
+  // The window's writer the same way.
+  platform::WindowPlace place{};
+  place.fullscreen = 1;
+  EXPECT_EQ(platform::withWindowPlace("setupfullscreen = off # mine\r\n", platform::WindowProgram::setup, place),
+            "setupfullscreen = on # mine\r\n");
 }
 
 TEST_F(PreferencesFile, ASettingIsWrittenIntoTheFileOrAFreshOne) {

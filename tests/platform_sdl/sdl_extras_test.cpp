@@ -4,6 +4,7 @@
 #include "platform/display.h"
 #include "platform/gamepad.h"
 #include "platform/keyboard_port.h"
+#include "platform/mouse_driver.h"
 #include "platform/png_writer.h"
 #include "platform/sdl/extras.h"
 #include "platform/sdl/machine.h"
@@ -150,6 +151,37 @@ TEST_F(SdlExtras, OutsideRoundsThePadTypesEnterAndEsc) {
   EXPECT_EQ(platform::readConsoleKey(), 13);
   EXPECT_EQ(platform::readConsoleKey(), 27);
   pad.detach();
+}
+
+// Outside rounds the pad's stick moves the driver's pointer its way and A is
+// the left button; with a key handler installed (a round) neither reaches the mouse.
+TEST_F(SdlExtras, OutsideRoundsThePadIsTheMouse) {
+  platform::setGamepadKeys(keys);
+  platform::mouseDriverReset(); // 320,100
+  VirtualPad pad;
+  ASSERT_TRUE(pad.attach()) << SDL_GetError();
+  pad.axis(SDL_CONTROLLER_AXIS_LEFTX, -32767);
+  pad.axis(SDL_CONTROLLER_AXIS_LEFTY, 32767);
+  pad.button(buttonA, true);
+  auto readAfterPause = [] {
+    platform::mouseDriverRead();
+    SDL_Delay(20);
+    return platform::mouseDriverRead();
+  };
+  platform::installKeyByteHandler(recordByte);
+  platform::MouseDriverState s = readAfterPause();
+  EXPECT_EQ(s.x, 320);
+  EXPECT_EQ(s.y, 100);
+  EXPECT_EQ(s.buttons, 0);
+  platform::removeKeyByteHandler();
+  s = readAfterPause();
+  EXPECT_LT(s.x, 320);
+  EXPECT_GT(s.y, 100);
+  EXPECT_EQ(s.buttons, 1);
+  pad.button(buttonA, false);
+  EXPECT_EQ(platform::mouseDriverRead().buttons, 0);
+  pad.detach();
+  sdl::machine().consoleCount = 0; // the cursor keys and Enter the pad typed
 }
 
 TEST_F(SdlExtras, PrintScreenWritesTheShownPictureAndSendsNoBytes) {

@@ -48,7 +48,7 @@ bool near(std::uint32_t sample, int at) {
 
 void playBots(void* context, InputMoment moment, FrameInput& input) {
   Bot& b = *static_cast<Bot*>(context);
-  if (moment != InputMoment::roundFrame) {
+  if (!isRoundSample(moment)) {
     input.consoleKey = ' ';
     if (moment == InputMoment::tableKey) {
       ++b.round;

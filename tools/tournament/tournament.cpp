@@ -145,7 +145,7 @@ struct RandomSource {
 };
 
 void pressRandomKeys(void* context, InputMoment moment, FrameInput& input) {
-  if (moment != InputMoment::roundFrame) return;
+  if (!isRoundSample(moment)) return;
   RandomSource& source = *static_cast<RandomSource*>(context);
   const RoundState& state = *source.state;
   for (int k = 0; k < frameInputKeys; ++k) input.down[k] = 0;

@@ -143,12 +143,14 @@ std::string applyLine(std::string_view line, Preferences& p) {
     } else {
       p.screenshotKey = number;
     }
-  } else if (key == "fullscreen" || key == "aspect" || key == "integer" || key == "vsync") {
+  } else if (key == "fullscreen" || key == "aspect" || key == "integer" || key == "vsync" ||
+             key == "pauseonfocusloss") {
     if (!parseSwitch(value, on)) return key + " must be on or off";
     if (key == "fullscreen") p.fullscreen = on;
     if (key == "aspect") p.aspect = on;
     if (key == "integer") p.integer = on;
     if (key == "vsync") p.vsync = on;
+    if (key == "pauseonfocusloss") p.pauseOnFocusLoss = on;
   } else if (key == "player1" || key == "player2" || key == "player3") {
     const std::string v = lower(value);
     int kind = 0;
@@ -183,6 +185,53 @@ bool readText(const char* dosName, std::string& text, FileError& error) {
   text.resize(readFromFile(file, text.data(), maxFileBytes, error));
   std::fclose(file);
   return error.number == 0 && error.type == 0;
+}
+
+// A setting for withChanges: its key in lower case, the value to write
+// (empty: leave the key as it is).
+struct SettingChange {
+  std::string key, value;
+  bool done;
+};
+
+// The one line editor of the settings file: each key's first line gets its
+// new value in place (the key as spelled, then whatever followed the old
+// value: a comment, the line end as it was); keys not there yet are added at
+// the end, after `heading` when one is given. Every other line stays byte
+// for byte.
+std::string withChanges(std::string_view text, SettingChange* changes, int count, const std::string& heading) {
+  std::string out;
+  while (!text.empty()) {
+    const std::size_t end = text.find('\n');
+    const std::string_view line = text.substr(0, end == std::string_view::npos ? text.size() : end + 1);
+    text.remove_prefix(line.size());
+    const std::size_t eq = line.find('='), hash = line.find('#');
+    std::string_view rest = line;
+    if (eq != std::string_view::npos && (hash == std::string_view::npos || eq < hash)) {
+      const std::string key = lower(trim(line.substr(0, eq)));
+      for (int i = 0; i < count; ++i) {
+        SettingChange& c = changes[i];
+        if (c.done || c.key != key || c.value.empty()) continue;
+        const std::size_t valueEnd = hash != std::string_view::npos ? hash : line.find_first_of("\r\n");
+        const std::string_view after = valueEnd == std::string_view::npos ? std::string_view{} : line.substr(valueEnd);
+        out += std::string(line.substr(0, eq + 1)) + " " + c.value + (hash != std::string_view::npos ? " " : "");
+        rest = after;
+        c.done = true;
+        break;
+      }
+    }
+    out += rest;
+  }
+  bool headed = heading.empty();
+  for (int i = 0; i < count; ++i) {
+    const SettingChange& c = changes[i];
+    if (c.done || c.value.empty()) continue;
+    if (!out.empty() && out.back() != '\n') out += '\n';
+    if (!headed) out += heading;
+    headed = true;
+    out += c.key + " = " + c.value + "\n";
+  }
+  return out;
 }
 
 } // namespace
@@ -231,7 +280,10 @@ std::string preferencesText(const Preferences& p) {
   t += "deadzone = " + std::to_string(p.deadZone) + "\n\n";
   t += "# A second screenshot key beside Print Screen, which many desktops keep for\n";
   t += "# themselves: F1 to F12, or none.\n";
-  t += "screenshotkey = " + (p.screenshotKey == 0 ? std::string("none") : "F" + std::to_string(p.screenshotKey)) + "\n";
+  t += "screenshotkey = " + (p.screenshotKey == 0 ? std::string("none") : "F" + std::to_string(p.screenshotKey)) +
+       "\n\n";
+  t += "# Pause a round when the window loses the keyboard, as if P were pressed (on or off).\n";
+  t += std::string("pauseonfocusloss = ") + onOff(p.pauseOnFocusLoss) + "\n\n";
 
   t += "# Who flies each UFO (person, easy, normal or hard); the menu sets these.\n";
   for (int k = 0; k < 3; ++k) t += "player" + std::to_string(k + 1) + " = " + playerKindWord(p.playerKinds[k]) + "\n";
@@ -240,52 +292,19 @@ std::string preferencesText(const Preferences& p) {
 
 std::string withWindowPlace(std::string_view text, WindowProgram program, const WindowPlace& place) {
   const std::string prefix = programPrefix(program);
-  struct Setting {
-    std::string key, value;
-    bool done;
-  } settings[3] = {
+  SettingChange changes[3] = {
       {prefix + "window", place.width > 0 ? std::to_string(place.width) + "x" + std::to_string(place.height) : "",
        false},
       {prefix + "position", place.hasPosition ? std::to_string(place.x) + "," + std::to_string(place.y) : "", false},
       {prefix + "fullscreen", place.fullscreen < 0 ? "" : onOff(place.fullscreen == 1), false},
   };
-  std::string out;
-  while (!text.empty()) {
-    const std::size_t end = text.find('\n');
-    const std::string_view line = text.substr(0, end == std::string_view::npos ? text.size() : end + 1);
-    text.remove_prefix(line.size());
-    const std::size_t eq = line.find('='), hash = line.find('#');
-    std::string_view rest = line;
-    if (eq != std::string_view::npos && (hash == std::string_view::npos || eq < hash)) {
-      const std::string key = lower(trim(line.substr(0, eq)));
-      for (Setting& s : settings) {
-        if (s.done || s.key != key || s.value.empty()) continue;
-        // The key as spelled, the new value, then whatever followed the old one (a comment, the line end).
-        const std::size_t valueEnd = hash != std::string_view::npos ? hash : line.find_first_of("\r\n");
-        const std::string_view after = valueEnd == std::string_view::npos ? std::string_view{} : line.substr(valueEnd);
-        out += std::string(line.substr(0, eq + 1)) + " " + s.value + (hash != std::string_view::npos ? " " : "");
-        rest = after;
-        s.done = true;
-        break;
-      }
-    }
-    out += rest;
-  }
-  bool heading = false;
-  for (const Setting& s : settings) {
-    if (s.done || s.value.empty()) continue;
-    if (!heading) {
-      if (!out.empty() && out.back() != '\n') out += '\n';
-      out += "\n# Where the " + std::string(program == WindowProgram::setup    ? "setup program's"
+  const std::string heading =
+      "\n# Where the " + std::string(program == WindowProgram::setup    ? "setup program's"
                                : program == WindowProgram::editor ? "level editor's"
                                                                   : "game's") +
-             " window was when it last ended (written on exit;\n# size WIDTHxHEIGHT in place of scale, position X,Y, "
-             "full screen on or off).\n";
-      heading = true;
-    }
-    out += s.key + " = " + s.value + "\n";
-  }
-  return out;
+      " window was when it last ended (written on exit;\n# size WIDTHxHEIGHT in place of scale, position X,Y, "
+      "full screen on or off).\n";
+  return withChanges(text, changes, 3, heading);
 }
 
 bool saveWindowPlace(const char* dosName, WindowProgram program, const WindowPlace& place) {
@@ -333,29 +352,8 @@ Preferences peekPreferencesFile(const char* dosName) {
 }
 
 std::string withSetting(std::string_view text, std::string_view key, std::string_view value) {
-  const std::string wanted = lower(key);
-  const std::string line = std::string(key) + " = " + std::string(value);
-  std::string out;
-  bool done = false;
-  while (!text.empty()) {
-    const std::size_t end = text.find('\n');
-    const std::string_view whole = text.substr(0, end);
-    text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
-    std::string_view body = whole.substr(0, whole.find('#'));
-    const std::size_t eq = body.find('=');
-    if (!done && eq != std::string_view::npos && lower(trim(body.substr(0, eq))) == wanted) {
-      out += line;
-      done = true;
-    } else {
-      out += whole;
-    }
-    if (end != std::string_view::npos) out += '\n';
-  }
-  if (!done) {
-    if (!out.empty() && out.back() != '\n') out += '\n';
-    out += line + "\n";
-  }
-  return out;
+  SettingChange change{lower(key), std::string(value), false};
+  return withChanges(text, &change, 1, "");
 }
 
 bool writePreferenceSetting(const char* dosName, std::string_view key, std::string_view value) {

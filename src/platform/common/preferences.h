@@ -43,6 +43,8 @@ struct Preferences {
   WindowPlace places[windowProgramCount] = {};
   // Who flies each UFO: 0 a person, 1 easy, 2 normal, 3 hard computer (the menu's choice).
   int playerKinds[3] = {0, 0, 0};
+  // A lost window focus in a round presses P (pauses it), as a player would.
+  bool pauseOnFocusLoss = false;
 };
 
 // "person", "easy", "normal", "hard" for kinds 0..3.
@@ -84,8 +86,9 @@ Preferences loadPreferences();
 // missing file (the defaults then).
 Preferences peekPreferencesFile(const char* dosName);
 
-// The text with the setting `key` set to `value`: its first line replaced
-// (comments and other lines kept), or the line added at the end.
+// The text with the setting `key` set to `value`: its first line changed in
+// place as withWindowPlace changes its keys (the key as spelled, its comment
+// and line end kept), or the line added at the end. Every other line stays.
 std::string withSetting(std::string_view text, std::string_view key, std::string_view value);
 
 // Sets one setting in the file that way (made with the defaults when missing).

@@ -1,7 +1,8 @@
-// Scripted gamepads and the Print Screen key, mapped as the SDL backend maps them.
+// Scripted gamepads, the Print Screen key and the window's focus, as the SDL backend has them.
 #include "platform/gamepad.h"
 #include "platform/common/screenshot_name.h"
 #include "platform/headless/machine.h"
+#include "platform/window_focus.h"
 
 namespace headless {
 namespace detail {
@@ -20,6 +21,7 @@ void deliverGamepad(Machine& m, const Event& e) {
   case EventKind::gamepadButton:
     out = platform::gamepadButton(m.gamepads, pad, static_cast<platform::PadButton>(e.value), e.extended, handler);
     break;
+  case EventKind::focusLoss: out = platform::releaseGamepads(m.gamepads, handler); break;
   default: return;
   }
   for (int i = 0; i < out.keyCount; ++i) sendKeyByte(m, out.keyBytes[i]);
@@ -69,10 +71,14 @@ void setGamepadDeadZone(int deadZone) { platform::setGamepadDeadZone(detail::mac
 
 void screenshotKey(std::uint32_t atMs) { addEvent(Event{atMs, EventKind::screenshotKey, 0, false, 0, 0}); }
 
+void loseFocus(std::uint32_t atMs) { addEvent(Event{atMs, EventKind::focusLoss, 0, false, 0, 0}); }
+
 } // namespace headless
 
 namespace platform {
 
 void setGamepadKeys(const std::uint8_t keys[15]) { setGamepadKeyCodes(headless::detail::machine().gamepads, keys); }
+
+std::uint32_t windowFocusLosses() { return headless::detail::machine().focusLosses; }
 
 } // namespace platform

@@ -25,6 +25,7 @@ enum class EventKind : std::uint8_t {
   gamepadAxis,   // x: id, y: platform::PadAxis, value: the position as int16_t bits
   gamepadButton, // x: id, value: platform::PadButton, extended: pressed
   screenshotKey, // Print Screen: the next ZORBnnnn.PNG in the current directory
+  focusLoss,     // the window loses the input focus: pads let go (script the keys' releases)
 };
 
 struct Event {
@@ -67,7 +68,10 @@ void gamepadDetach(std::uint32_t atMs, std::int32_t pad);
 void gamepadAxis(std::uint32_t atMs, std::int32_t pad, platform::PadAxis axis, std::int16_t value);
 void gamepadButton(std::uint32_t atMs, std::int32_t pad, platform::PadButton button, bool pressed);
 void setGamepadDeadZone(int deadZone); // default 8000, as the settings file's default
+// Outside rounds (no key byte handler) the first pad is also the mouse: its
+// stick moves the pointer at each mouse read, its south button is the left button.
 void screenshotKey(std::uint32_t atMs);
+void loseFocus(std::uint32_t atMs); // counted by platform::windowFocusLosses()
 
 // Machines without a device, for the fatal and silent paths.
 void setMousePresent(bool present, std::uint16_t buttonCount = 2);

@@ -71,6 +71,10 @@ void deliver(Machine& m, const Event& e) {
   case EventKind::gamepadAxis:
   case EventKind::gamepadButton: deliverGamepad(m, e); break;
   case EventKind::screenshotKey: deliverScreenshotKey(m); break;
+  case EventKind::focusLoss:
+    ++m.focusLosses;
+    deliverGamepad(m, e); // as the SDL backend: what the pads hold is let go
+    break;
   }
 }
 

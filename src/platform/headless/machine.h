@@ -4,6 +4,7 @@
 #include "platform/audio_device.h"
 #include "platform/common/gamepad_map.h"
 #include "platform/common/key_byte_gate.h"
+#include "platform/common/pad_pointer.h"
 #include "platform/display.h"
 #include "platform/headless/headless.h"
 #include "platform/keyboard_port.h"
@@ -68,8 +69,11 @@ struct Machine {
   std::uint32_t idleLimitMs = defaultIdleLimitMs;
   std::uint64_t lastDeliveryUnits = 0;
 
-  // Gamepads.
+  std::uint32_t focusLosses = 0;
+
+  // Gamepads; the first also moves the pointer outside rounds.
   platform::GamepadSet gamepads;
+  platform::PadPointer padPointer = {};
 
   // Mouse driver.
   bool mousePresent = true;

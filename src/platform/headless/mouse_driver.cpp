@@ -1,8 +1,10 @@
-// The mouse driver over the script: position and buttons, clipped to the limits.
+// The mouse driver over the script: position and buttons, clipped to the limits;
+// outside rounds the first pad moves the pointer and clicks, as in the SDL backend.
 #include "platform/mouse_driver.h"
 
 #include "platform/headless/machine.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace platform {
@@ -52,7 +54,12 @@ MouseDriverState mouseDriverRead() {
   const bool delivered = headless::detail::deliverDue();
   headless::detail::inputPoll("polled the mouse", delivered);
   if (!m.mousePresent) return MouseDriverState{0, 0, 0};
-  return MouseDriverState{m.mouseX, m.mouseY, m.mouseBits};
+  // Virtual time counts 1/70000 s.
+  const std::int64_t nowUs = static_cast<std::int64_t>(m.units) * 100 / 7;
+  const PointerDrift pad = padPointerDrift(m.padPointer, m.gamepads, nowUs, m.handler != nullptr);
+  m.mouseX = static_cast<std::uint16_t>(std::clamp(m.mouseX + pad.dx, int{m.minX}, int{m.maxX}));
+  m.mouseY = static_cast<std::uint16_t>(std::clamp(m.mouseY + pad.dy, int{m.minY}, int{m.maxY}));
+  return MouseDriverState{m.mouseX, m.mouseY, static_cast<std::uint16_t>(m.mouseBits | (pad.left ? 1 : 0))};
 }
 
 } // namespace platform

@@ -1,6 +1,7 @@
 // The port's additions to the SDL machine: its settings file, gamepads and
 // screenshots. Called from the window, event and key code of this backend.
 #pragma once
+#include "platform/common/gamepad_map.h"
 #include "platform/common/preferences.h"
 #include "platform/sdl/display_rect.h"
 
@@ -38,6 +39,8 @@ Rect windowPictureRect(int windowWidth, int windowHeight);
 void gamepadEvent(const SDL_Event& event);
 // The window lost the keyboard: what the pads hold is let go.
 void releaseGamepads();
+// The pads as they stand (the mouse driver reads the first one outside rounds).
+const GamepadSet& gamepads();
 
 // Print Screen: the picture as it is shown now, as the next ZORBnnnn.PNG.
 void takeScreenshot();

@@ -2,6 +2,7 @@
 // files of this backend. One thread uses it: the program's own.
 #pragma once
 #include "platform/common/key_byte_gate.h"
+#include "platform/common/pad_pointer.h"
 #include "platform/display.h"
 #include "platform/keyboard_port.h"
 #include "platform/sdl/raster_bands.h"
@@ -86,6 +87,9 @@ struct Machine {
   bool warpPending = false;
   int setX = 0, setY = 0;
   std::uint16_t buttons = 0;
+  PadPointer padPointer = {}; // the first pad's stick as the pointer, outside rounds
+
+  std::uint32_t focusLosses = 0; // the window lost the input focus this often
 
   bool quit = false;
 };

@@ -2,6 +2,7 @@
 #include "platform/quit.h"
 #include "platform/sdl/extras.h"
 #include "platform/sdl/machine.h"
+#include "platform/window_focus.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -79,6 +80,7 @@ void processEvents() {
       switch (e.window.event) {
       case SDL_WINDOWEVENT_CLOSE: m.quit = true; break;
       case SDL_WINDOWEVENT_FOCUS_LOST:
+        ++m.focusLosses;
         releaseAllKeys();
         releaseGamepads();
         break;
@@ -127,3 +129,5 @@ void refreshIfDue() {
 }
 
 } // namespace platform::sdl
+
+std::uint32_t platform::windowFocusLosses() { return sdl::machine().focusLosses; }

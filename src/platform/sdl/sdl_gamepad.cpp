@@ -90,6 +90,8 @@ void gamepadEvent(const SDL_Event& e) {
 
 void releaseGamepads() { send(platform::releaseGamepads(pads(), machine().handler != nullptr)); }
 
+const GamepadSet& gamepads() { return pads(); }
+
 } // namespace sdl
 
 void setGamepadKeys(const std::uint8_t keys[15]) { setGamepadKeyCodes(sdl::pads(), keys); }

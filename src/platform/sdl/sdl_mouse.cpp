@@ -1,6 +1,8 @@
-// The mouse driver over the window pointer, mapped through the picture's rectangle.
+// The mouse driver over the window pointer, mapped through the picture's rectangle;
+// outside rounds the first gamepad moves it too.
 #include "platform/mouse_driver.h"
 #include "platform/sdl/display_rect.h"
+#include "platform/sdl/extras.h"
 #include "platform/sdl/machine.h"
 
 #include <algorithm>
@@ -51,6 +53,20 @@ void warpToDriverPosition() {
   m.warpY = p.y;
   m.warpPending = false;
   SDL_WarpMouseInWindow(m.window, p.x, p.y);
+}
+
+// The program's (or the pad's) driver position; the system pointer follows it
+// now, or once the window has the focus.
+void placeDriverPosition(int x, int y) {
+  Machine& m = machine();
+  m.driverX = x;
+  m.driverY = y;
+  clampDriverPosition();
+  m.pointerMoved = false;
+  m.setX = m.driverX;
+  m.setY = m.driverY;
+  m.warpPending = true;
+  if (windowHasFocus()) warpToDriverPosition();
 }
 
 } // namespace
@@ -121,17 +137,7 @@ void mouseDriverSetVerticalLimits(std::uint16_t minY, std::uint16_t maxY) {
   sdl::clampDriverPosition();
 }
 
-void mouseDriverSetPosition(std::uint16_t x, std::uint16_t y) {
-  sdl::Machine& m = sdl::machine();
-  m.driverX = x;
-  m.driverY = y;
-  sdl::clampDriverPosition();
-  m.pointerMoved = false;
-  m.setX = m.driverX;
-  m.setY = m.driverY;
-  m.warpPending = true;
-  if (sdl::windowHasFocus()) sdl::warpToDriverPosition();
-}
+void mouseDriverSetPosition(std::uint16_t x, std::uint16_t y) { sdl::placeDriverPosition(x, y); }
 
 MouseDriverState mouseDriverRead() {
   sdl::Machine& m = sdl::machine();
@@ -140,7 +146,11 @@ MouseDriverState mouseDriverRead() {
     m.driverX = p.x;
     m.driverY = p.y;
   }
-  return MouseDriverState{static_cast<std::uint16_t>(m.driverX), static_cast<std::uint16_t>(m.driverY), m.buttons};
+  // Outside rounds the first pad moves the pointer and clicks.
+  const PointerDrift pad = padPointerDrift(m.padPointer, sdl::gamepads(), sdl::nowNs() / 1000, m.handler != nullptr);
+  if (pad.dx != 0 || pad.dy != 0) sdl::placeDriverPosition(m.driverX + pad.dx, m.driverY + pad.dy);
+  const auto buttons = static_cast<std::uint16_t>(m.buttons | (pad.left ? 1 : 0));
+  return MouseDriverState{static_cast<std::uint16_t>(m.driverX), static_cast<std::uint16_t>(m.driverY), buttons};
 }
 
 } // namespace platform
