@@ -30,6 +30,7 @@ constexpr int channelCount = 2;
 constexpr std::uint32_t closeWaitMs = 300; // for the byes to leave when a link closes
 // A peer that stops answering is given up after this long (ENet's default is 30 s).
 constexpr std::uint32_t peerTimeoutMinMs = 3000, peerTimeoutMaxMs = 10000;
+constexpr std::uint32_t connectTimeoutMs = 5000;
 
 std::uint32_t nowMs() {
   timespec t{};
@@ -273,6 +274,7 @@ bool openJoinLink(EnetLink& link, const char* host, std::uint16_t port, std::str
     return false;
   }
   setNumber(peer, hostPeer);
+  enet_peer_timeout(peer, 0, connectTimeoutMs, connectTimeoutMs); // a host that never answers
   enet_host_flush(s.host);
   countSent(s);
   pumpRelay(s.relay, nowMs());
@@ -298,7 +300,12 @@ void closeLink(EnetLink& link) {
     for (ENetPeer* p : s.peers) any = any || p != nullptr;
     if (any) sleepBriefly();
   }
+  // A peer that has not acknowledged by now is told at once, unreliably, so it
+  // need not wait for its timeout; what was sent before still arrives first.
+  for (ENetPeer* p : s.peers)
+    if (p != nullptr) enet_peer_disconnect_now(p, 0);
   countSent(s);
+  pumpRelay(s.relay, nowMs());
   failLink(link);
 }
 
