@@ -26,8 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (n != static_cast<std::int32_t>(size) || std::memcmp(again, bytes, size) != 0) std::abort();
     if (p.kind == SessionKind::matchStart || p.kind == SessionKind::level) {
       const PieceResult r = addSessionPiece(assembly, p);
-      const std::uint32_t bound =
-          p.kind == SessionKind::matchStart ? sessionMaxMatchStartBytes : sessionMaxLevelBytes;
+      const std::uint32_t bound = p.kind == SessionKind::matchStart ? sessionMaxMatchStartBytes : sessionMaxLevelBytes;
       if (assembly.bytes.size() > bound || assembly.bytes.size() > assembly.total) std::abort();
       if (r == PieceResult::complete && assembly.bytes.size() != assembly.total) std::abort();
     }

@@ -74,8 +74,8 @@ void hostHello(HostJoin& join, const SessionPacket& hello, const JoinVersions& v
   message = nameOf(join) + " joined";
 }
 
-void hostResponse(HostJoin& join, const SessionPacket& response, const platform::Secret& password,
-                  std::uint8_t slot, std::uint32_t nowMs, platform::NetLink& link, std::string& message) {
+void hostResponse(HostJoin& join, const SessionPacket& response, const platform::Secret& password, std::uint8_t slot,
+                  std::uint32_t nowMs, platform::NetLink& link, std::string& message) {
   std::uint8_t expected[sessionProofBytes];
   SessionPacket reply{};
   const bool computed = proofOf(password, joinerLabel, join.hostNonce, response.nonce, expected) &&
@@ -194,9 +194,7 @@ void joinerJoinPacket(JoinerJoin& join, const SessionPacket& packet, const Passw
     else
       joinerChallenge(join, packet, passwords, link, message);
     return;
-  case SessionKind::welcome:
-    joinerWelcome(join, packet, link, message);
-    return;
+  case SessionKind::welcome: joinerWelcome(join, packet, link, message); return;
   case SessionKind::refuse:
     join.stage = JoinStage::refused;
     message = std::string("The host refused: ") + packet.text;
@@ -205,8 +203,7 @@ void joinerJoinPacket(JoinerJoin& join, const SessionPacket& packet, const Passw
     join.stage = JoinStage::refused;
     message = std::string("The host left: ") + packet.text;
     return;
-  default:
-    return; // the menu and the rest start after the welcome
+  default: return; // the menu and the rest start after the welcome
   }
 }
 

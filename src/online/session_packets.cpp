@@ -74,9 +74,7 @@ std::int32_t encodeChecked(const SessionPacket& p, std::uint8_t* out) {
     if (!putField(out, at, p.programVersion, sessionTextBytes)) return 0;
     if (!putField(out, at, p.name, sessionNameBytes)) return 0;
     return at;
-  case SessionKind::challenge:
-    std::memcpy(out + at, p.nonce, sessionNonceBytes);
-    return at + sessionNonceBytes;
+  case SessionKind::challenge: std::memcpy(out + at, p.nonce, sessionNonceBytes); return at + sessionNonceBytes;
   case SessionKind::response:
     std::memcpy(out + at, p.nonce, sessionNonceBytes);
     std::memcpy(out + at + sessionNonceBytes, p.proof, sessionProofBytes);
@@ -91,8 +89,7 @@ std::int32_t encodeChecked(const SessionPacket& p, std::uint8_t* out) {
     }
     return at;
   case SessionKind::refuse:
-  case SessionKind::bye:
-    return putField(out, at, p.text, sessionTextBytes) ? at : 0;
+  case SessionKind::bye: return putField(out, at, p.text, sessionTextBytes) ? at : 0;
   case SessionKind::menu:
     if (p.size < 0 || p.size > sessionMenuBytes || (p.size > 0 && p.bytes == nullptr)) return 0;
     if (p.size > 0) std::memcpy(out + at, p.bytes, static_cast<std::size_t>(p.size));
@@ -137,8 +134,7 @@ bool decodeBody(const std::uint8_t* in, std::int32_t size, SessionPacket& p) {
     if (p.hasProof) std::memcpy(p.proof, in + 3, sessionProofBytes);
     return true;
   case SessionKind::refuse:
-  case SessionKind::bye:
-    return getField(in, size, at, p.text, sessionTextBytes, printableText) && at == size;
+  case SessionKind::bye: return getField(in, size, at, p.text, sessionTextBytes, printableText) && at == size;
   case SessionKind::menu:
     if (size - 1 > sessionMenuBytes) return false;
     p.bytes = in + 1;
@@ -166,7 +162,8 @@ std::int32_t encodeSessionPacket(const SessionPacket& packet, std::uint8_t (&out
 bool decodeSessionPacket(const std::uint8_t* bytes, std::int32_t size, SessionPacket& out) {
   out = SessionPacket{};
   if (bytes == nullptr || size < 1 || size > platform::netPacketBytes) return false;
-  if (bytes[0] < static_cast<std::uint8_t>(SessionKind::hello) || bytes[0] > static_cast<std::uint8_t>(SessionKind::bye))
+  if (bytes[0] < static_cast<std::uint8_t>(SessionKind::hello) ||
+      bytes[0] > static_cast<std::uint8_t>(SessionKind::bye))
     return false;
   out.kind = static_cast<SessionKind>(bytes[0]);
   if (decodeBody(bytes, size, out)) return true;

@@ -21,8 +21,8 @@ enum class SessionKind : std::uint8_t {
 };
 constexpr std::uint8_t firstSessionKind = 1, lastSessionKind = 31;
 
-constexpr int sessionTextBytes = 200;   // program version, reasons (without the terminating zero)
-constexpr int sessionNameBytes = 32;    // a player's name as sent; the menu's rules apply after
+constexpr int sessionTextBytes = 200; // program version, reasons (without the terminating zero)
+constexpr int sessionNameBytes = 32;  // a player's name as sent; the menu's rules apply after
 constexpr int sessionNonceBytes = 16;
 constexpr int sessionProofBytes = 32;
 constexpr int sessionMenuBytes = 1000;
@@ -36,19 +36,19 @@ constexpr std::uint32_t sessionMaxLevelBytes = 256u << 10;
 // `bytes` points into the packet it came from (menu, pieces).
 struct SessionPacket {
   SessionKind kind;
-  std::uint16_t rulesVersion;                 // hello
-  char programVersion[sessionTextBytes + 1];  // hello
-  char name[sessionNameBytes + 1];            // hello
-  std::uint8_t nonce[sessionNonceBytes];      // challenge (host's), response (joiner's)
-  bool hasProof;                              // welcome: false when no password was asked
-  std::uint8_t proof[sessionProofBytes];      // response, welcome
-  std::uint8_t slot;                          // welcome: 0..2
-  char text[sessionTextBytes + 1];            // refuse, bye
-  std::uint32_t round;                        // level: the round's index in the match
-  std::uint32_t total;                        // pieces: the whole's size
-  std::uint32_t offset;                       // pieces: where this piece goes
-  const std::uint8_t* bytes;                  // menu, pieces
-  std::int32_t size;                          // their count
+  std::uint16_t rulesVersion;                // hello
+  char programVersion[sessionTextBytes + 1]; // hello
+  char name[sessionNameBytes + 1];           // hello
+  std::uint8_t nonce[sessionNonceBytes];     // challenge (host's), response (joiner's)
+  bool hasProof;                             // welcome: false when no password was asked
+  std::uint8_t proof[sessionProofBytes];     // response, welcome
+  std::uint8_t slot;                         // welcome: 0..2
+  char text[sessionTextBytes + 1];           // refuse, bye
+  std::uint32_t round;                       // level: the round's index in the match
+  std::uint32_t total;                       // pieces: the whole's size
+  std::uint32_t offset;                      // pieces: where this piece goes
+  const std::uint8_t* bytes;                 // menu, pieces
+  std::int32_t size;                         // their count
 };
 
 // The packet's bytes into `out`; the count, or 0 when the record does not fit

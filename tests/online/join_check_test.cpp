@@ -168,8 +168,7 @@ TEST(JoinCheck, OtherVersionsAreRefusedNamingBoth) {
   j.start(JoinVersions{2, "Zorblatt 2.2"});
   EXPECT_EQ(j.host.stage, JoinStage::refused);
   EXPECT_EQ(j.joiner.stage, JoinStage::refused);
-  const std::string why =
-      "the host runs Zorblatt 2.1, rules version 1; the joiner runs Zorblatt 2.2, rules version 2";
+  const std::string why = "the host runs Zorblatt 2.1, rules version 1; the joiner runs Zorblatt 2.2, rules version 2";
   EXPECT_EQ(j.hostMessage, "Refused \"Ann\": " + why);
   EXPECT_EQ(j.joinerMessage, "The host refused: " + why);
 }

@@ -30,7 +30,8 @@ SessionPacket helloPacket(const char* program, const char* name) {
 TEST(SessionPackets, EveryKindRoundTrips) {
   const std::uint8_t data[5] = {9, 8, 7, 6, 5};
   std::vector<SessionPacket> packets;
-  packets.push_back(helloPacket("Zorblatt 2.1", "\x8e" "va"));
+  packets.push_back(helloPacket("Zorblatt 2.1", "\x8e"
+                                                "va"));
   SessionPacket p{};
   p.kind = SessionKind::challenge;
   for (int i = 0; i < sessionNonceBytes; ++i) p.nonce[i] = static_cast<std::uint8_t>(i * 7);
@@ -216,7 +217,8 @@ TEST(SessionPackets, PiecesSentOverALinkReassemble) {
   platform::NetLink host = MemoryPair::linkOf(pair.host);
   Bytes level(3 * sessionPieceBytes + 17);
   for (std::size_t i = 0; i < level.size(); ++i) level[i] = static_cast<std::uint8_t>(i * 31);
-  ASSERT_TRUE(sendSessionPieces(host, 1, SessionKind::level, 4, level.data(), static_cast<std::uint32_t>(level.size())));
+  ASSERT_TRUE(
+      sendSessionPieces(host, 1, SessionKind::level, 4, level.data(), static_cast<std::uint32_t>(level.size())));
   EXPECT_EQ(pair.joiner.inbox.size(), 4u);
   PieceAssembly assembly{};
   PieceResult last = PieceResult::refused;

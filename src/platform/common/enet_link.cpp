@@ -127,8 +127,7 @@ bool translate(EnetLinkState& s, ENetEvent& e, NetEvent& out) {
     enet_packet_destroy(e.packet);
     return out.kind == NetEventKind::packet;
   }
-  case ENET_EVENT_TYPE_NONE:
-    break;
+  case ENET_EVENT_TYPE_NONE: break;
   }
   return false;
 }

@@ -152,7 +152,8 @@ std::string applyLine(std::string_view line, Preferences& p) {
     // A path keeps its case; empty names none. The password itself never sits here.
     if (value.size() > maxPasswordFilePath) return "netpasswordfile must be a path of at most 4096 bytes";
     for (char c : value)
-      if (static_cast<unsigned char>(c) < 32 || c == 127) return "netpasswordfile must be a path without control characters";
+      if (static_cast<unsigned char>(c) < 32 || c == 127)
+        return "netpasswordfile must be a path without control characters";
     p.netPasswordFile = std::string(value);
   } else if (key == "player1" || key == "player2" || key == "player3") {
     const std::string v = lower(value);

@@ -23,7 +23,7 @@ struct RelayedPeer {
 struct Udp6Relay {
   int v6Fd; // -1: no IPv6 relay
   bool hostSide;
-  std::uint16_t enetPort;  // ENet's port on 127.0.0.1 (host side: the listening port)
+  std::uint16_t enetPort; // ENet's port on 127.0.0.1 (host side: the listening port)
   RelayedPeer peers[maxRelayedPeers];
 };
 

@@ -1,7 +1,7 @@
 // The rules-only build has no ENet and no libsodium: online play refuses to
 // start, with a message, instead of failing to link.
-#include "platform/join_secret.h"
 #include "platform/net_link.h"
+#include "platform/join_secret.h"
 
 namespace platform {
 
