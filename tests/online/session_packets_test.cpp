@@ -148,7 +148,8 @@ TEST(SessionPackets, DecoderRefusesMalformedPackets) {
   menuTooLong[0] = static_cast<std::uint8_t>(SessionKind::menu);
   const std::uint8_t level = static_cast<std::uint8_t>(SessionKind::level);
   const std::uint8_t start = static_cast<std::uint8_t>(SessionKind::matchStart);
-  Bytes pieceCut(piece(level, 0, 10, 0, 4).begin(), piece(level, 0, 10, 0, 4).begin() + 12);
+  const Bytes whole = piece(level, 0, 10, 0, 4);
+  const Bytes pieceCut(whole.begin(), whole.begin() + 12);
 
   struct Case {
     const char* what;
