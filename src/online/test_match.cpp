@@ -42,7 +42,18 @@ struct Machine {
   std::uint64_t checksum;
   std::vector<TestEffect> effects;
   std::int64_t probeSeen;
+  std::vector<std::uint64_t> pictures; // a hash of the back buffer at each sample
 };
+
+std::uint64_t pictureHash(const FrameBuffer& fb) {
+  std::uint64_t h = 1469598103934665603ull;
+  for (std::size_t i = 0; i + 8 <= sizeof fb.pixels; i += 8) {
+    std::uint64_t w;
+    std::memcpy(&w, fb.pixels + i, 8);
+    h = (h ^ w) * 1099511628211ull;
+  }
+  return h;
+}
 
 struct Harness {
   TestRoundSpec spec;
@@ -65,7 +76,7 @@ std::uint32_t mix(std::uint32_t x) {
 
 // The arena every machine builds the same way: a ring, two walls, some
 // floor tiles, five teleporters, every free tile a spot.
-void buildTestRound(const TestRoundSpec& spec, RoundState& state) {
+void buildTestRound(const TestRoundSpec& spec, RoundState& state, bool stray = false) {
   std::memset(&state, 0, sizeof state);
   TileMap& m = state.map;
   for (int r = 0; r < mapRows; ++r) {
@@ -99,10 +110,11 @@ void buildTestRound(const TestRoundSpec& spec, RoundState& state) {
   setup.numPlayers = static_cast<std::uint8_t>(spec.players);
   setup.weapons = spec.weapons;
   setup.boxesOn = spec.boxes;
+  setup.machinegun = spec.machinegun;
   setup.roundMinutes = spec.roundMinutes;
   setup.hurry = true;
   std::memcpy(setup.keys, keys, sizeof keys);
-  setRandomSeed(spec.roundSeed);
+  setRandomSeed(stray ? spec.roundSeed + 1 : spec.roundSeed);
   drawFirstBombTarget(state, spec.players);
   setupRound(state, setup);
 }
@@ -151,6 +163,9 @@ void idleHook(void* context) {
 
 void frameDoneHook(void* context) {
   Machine& m = *static_cast<Machine*>(context);
+  // Only a picture of confirmed frames is the offline one; 0 marks the others.
+  const bool confirmed = m.round.confirmedThrough >= m.round.nextSample - 2;
+  m.pictures.push_back(confirmed ? pictureHash(m.back) | 1 : 0);
   const int probe = m.harness->spec.keys[0].probeAtMicros >= 0 ? 0 : 1;
   const std::int32_t g = m.round.nextSample - 1;
   if (m.probeSeen < 0 && g >= 0 && (m.round.used[g & (snapshotRing - 1)][probe] & 0x10))
@@ -170,8 +185,9 @@ std::uint8_t keysHook(void* context) {
   std::uint8_t byte = 0;
   if (k.seed != 0 && k.changeMicros > 0)
     byte = static_cast<std::uint8_t>(mix(k.seed ^ static_cast<std::uint32_t>(t / k.changeMicros)) & 0x1F);
+  const std::int64_t hold = k.holdMicros > 0 ? k.holdMicros : pressMicros;
   for (std::int64_t at : k.pressAtMicros)
-    if (at >= 0 && t >= at && t < at + pressMicros) byte |= slotPauseBit;
+    if (at >= 0 && t >= at && t < at + hold) byte |= slotPauseBit;
   if (k.escapeAtMicros >= 0 && t >= k.escapeAtMicros) byte |= slotEscapeBit;
   if (k.probeAtMicros >= 0 && t >= k.probeAtMicros) byte = 0x10;
   return byte;
@@ -187,25 +203,14 @@ RoundScreen screenOf(Machine& m) {
 
 void setUpMachine(Harness& h, Machine& m) {
   const TestRoundSpec& spec = h.spec;
-  buildTestRound(spec, m.state);
+  buildTestRound(spec, m.state, spec.strayMachine == m.index);
   m.seed = randomSeed();
   std::memset(&m.computers, 0, sizeof m.computers);
   for (int s = spec.machines; s < spec.players; ++s) setComputerPlayer(m.computers, s, true, Skill::normal);
   startComputerRound(m.computers, m.state, computerMatchSeed, 0);
   drawArenaTiles(m.back, h.graphics.tiles, m.state, false);
   m.link = testLinkOf(h.network, m.index);
-  OnlineSlots slots{};
-  slots.numPlayers = static_cast<std::uint8_t>(spec.players);
-  slots.localSlot = static_cast<std::int8_t>(m.index);
-  for (int s = 0; s < maxPlayers; ++s) {
-    slots.computer[s] = s >= spec.machines;
-    slots.peerOfSlot[s] = -1;
-    if (s == m.index || slots.computer[s] || s >= spec.players) continue;
-    slots.peerOfSlot[s] = m.index == 0 ? s : platform::hostPeer;
-  }
   m.path = InputPath{};
-  RoundScreen screen = screenOf(m);
-  (void)screen;
 }
 
 void runMachine(Machine& m) {
@@ -238,6 +243,11 @@ void runMachine(Machine& m) {
   passTurn(h, lock, nullptr);
 }
 
+void offlinePicture(void* context, InputMoment moment, FrameInput&) {
+  Machine& m = *static_cast<Machine*>(context);
+  if (moment == InputMoment::roundFrame) m.pictures.push_back(pictureHash(m.back) | 1);
+}
+
 bool offlineEffect(void* context, SoundEffect effect) {
   Machine& m = *static_cast<Machine*>(context);
   m.effects.push_back(TestEffect{m.state.frame, effect});
@@ -258,11 +268,12 @@ TestRoundSpec defaultTestRound() {
   spec.weapons = true;
   spec.boxes = true;
   for (int m = 0; m < 3; ++m) {
-    spec.keys[m] = TestMachineKeys{static_cast<std::uint32_t>(100 + m), 150000, {-1, -1, -1, -1}, -1, -1};
+    spec.keys[m] = TestMachineKeys{static_cast<std::uint32_t>(100 + m), 150000, {-1, -1, -1, -1}, 0, -1, -1};
   }
   spec.dropMachine = -1;
   spec.dropAtMicros = -1;
   spec.offline = true;
+  spec.strayMachine = -1;
   return spec;
 }
 
@@ -304,6 +315,8 @@ TestRoundResult playTestRound(const TestRoundSpec& spec) {
     result.samples[m] = confirmedSampleCount(c.round);
     result.effects[m] = c.effects;
     result.probeSeenMicros[m] = c.probeSeen;
+    result.pauses[m] = c.round.pauseCount;
+    for (int s = 0; s < maxPlayers; ++s) result.dropped[m][s] = onlineSlots(c.round).dropped[s];
     if (result.samples[m] != result.samples[0]) result.sameConfirmedSamples = false;
     for (std::uint32_t i = 0; i < result.samples[m] && result.sameConfirmedSamples; ++i) {
       FrameInput a, b;
@@ -324,12 +337,21 @@ TestRoundResult playTestRound(const TestRoundSpec& spec) {
     ConfirmedPlayback playback{&first.round, 0};
     off->path = InputPath{};
     off->path.source = confirmedPlaybackSource(playback);
+    off->path.recorder = InputStage{offlinePicture, off.get()};
     RoundScreen screen = screenOf(*off);
     setEffectGate(offlineEffect, off.get());
     runRound(off->state, screen);
     setEffectGate(nullptr, nullptr);
     result.offlineChecksum = roundChecksum(off->state, randomSeed());
     result.offlineEffects = off->effects;
+    for (int m = 0; m < h->spec.machines; ++m) {
+      const Machine& c = *h->machines[m];
+      result.samePicture[m] = std::memcmp(c.back.pixels, off->back.pixels, sizeof off->back.pixels) == 0;
+      // frameDone follows every sample but the last.
+      for (std::size_t i = 0; i < c.pictures.size(); ++i)
+        if (c.pictures[i] != 0 && (i >= off->pictures.size() || c.pictures[i] != off->pictures[i]))
+          ++result.pictureMismatches[m];
+    }
   }
   setRandomSeed(seedBefore);
   return result;

@@ -16,7 +16,8 @@
 struct TestMachineKeys {
   std::uint32_t seed;              // random move keys, changed every changeMicros (0: none held)
   std::int32_t changeMicros;
-  std::int64_t pressAtMicros[4];   // P held for 100 ms from each (-1: unused)
+  std::int64_t pressAtMicros[4];   // P held for holdMicros from each (-1: unused)
+  std::int32_t holdMicros;         // 0: 100 ms
   std::int64_t escapeAtMicros;     // Esc held from then on (-1: never)
   std::int64_t probeAtMicros;      // fire held from then on, alone (-1: never), for the latency figures
 };
@@ -29,11 +30,12 @@ struct TestRoundSpec {
   RollbackSettings settings;
   std::int32_t roundMinutes;
   std::uint32_t roundSeed;
-  bool weapons, boxes;
+  bool weapons, boxes, machinegun;
   TestMachineKeys keys[3];
   int dropMachine; // leaves at dropAtMicros (-1: nobody)
   std::int64_t dropAtMicros;
   bool offline; // also play machine 0's confirmed samples offline
+  int strayMachine; // builds its round from another seed, so the states differ (-1: none)
 };
 
 struct TestEffect {
@@ -57,6 +59,12 @@ struct TestRoundResult {
   // shows the probing machine's fire (-1: never); the probe's time is its
   // probeAtMicros.
   std::int64_t probeSeenMicros[3];
+  bool samePicture[3]; // the back buffer at the end equals the offline round's
+  // Samples after confirmed frames at which the picture (drawn again after a
+  // rollback) differed from the offline round's at the same sample.
+  std::int32_t pictureMismatches[3];
+  std::int32_t pauses[3];
+  bool dropped[3][maxPlayers];
 };
 
 TestRoundResult playTestRound(const TestRoundSpec& spec);
