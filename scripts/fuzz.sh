@@ -32,6 +32,9 @@ seed font_fuzz "$game/DATA/FONT5.FNT"
 seed font_fuzz "$seeds/tall.fnt"
 seed level_fuzz "$game"/LEVELS/*.LVL
 seed replay_fuzz tests/replays/*.zrp
+# An input packet as a host receives it from joiner 1 (the first byte picks host and peer).
+printf '\003\040\001\040\144\000\000\000\000\000\000\000\377\177\001\373\377\004\001\002\003\004' > "$seeds/input.bin"
+seed input_packet_fuzz "$seeds/input.bin"
 printf '\377\377\377\377\377\377\377\377\377\377\377\377\377\377\377\377\377\377\377\377\104\254\000\000\000\000\000\000' > "$seeds/sound_cfg.bin"
 seed sound_cfg_fuzz "$seeds/sound_cfg.bin"
 bash scripts/default_config.sh "$seeds/default.cfg" >/dev/null
