@@ -18,6 +18,9 @@ soundkit::SampleHandle handles[soundEffectCount] = {};
 int effectVolume = 64;
 SoundEffect effectLog[effectLogSize] = {};
 int effectStarts = 0;
+// Per thread: a test runs several machines' rounds in one process, one thread each.
+thread_local EffectGate effectGate = nullptr;
+thread_local void* effectGateContext = nullptr;
 
 } // namespace
 
@@ -34,6 +37,7 @@ void loadSoundEffects() {
 void playEffect(SoundEffect effect) {
   const int index = static_cast<int>(effect);
   if (index < 0 || index >= soundEffectCount) return;
+  if (effectGate != nullptr && !effectGate(effectGateContext, effect)) return;
   effectLog[effectStarts % effectLogSize] = effect;
   ++effectStarts;
   soundkit::startSample(handles[index], soundkit::AutoChannel, 0, effectRate, effectVolume, 0);
@@ -47,6 +51,11 @@ void freeSoundEffects() {
   }
   soundkit::stopPlayback();
   soundkit::shutdown();
+}
+
+void setEffectGate(EffectGate gate, void* context) {
+  effectGate = gate;
+  effectGateContext = context;
 }
 
 void setEffectVolume(int volume) { effectVolume = volume; }

@@ -24,8 +24,8 @@ struct Layer {
 
 const std::vector<Layer>& layers() {
   static const std::vector<Layer> order = {
-      {"platform", 0}, {"base", 1},  {"input", 2}, {"sound", 3},    {"assets", 4}, {"presentation", 5},
-      {"levels", 6},   {"arena", 7}, {"ai", 8},    {"frontend", 9}, {"setup", 9},  {"editor", 10},
+      {"platform", 0}, {"base", 1},  {"input", 2}, {"sound", 3},  {"assets", 4},    {"presentation", 5},
+      {"levels", 6},   {"arena", 7}, {"ai", 8},    {"online", 9}, {"frontend", 10}, {"setup", 10}, {"editor", 11},
   };
   return order;
 }

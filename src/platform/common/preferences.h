@@ -45,6 +45,9 @@ struct Preferences {
   int playerKinds[3] = {0, 0, 0};
   // A lost window focus in a round presses P (pauses it), as a player would.
   bool pauseOnFocusLoss = false;
+  // Online play: the mode-600 file holding the join password ("~/" and
+  // relative names as readSecretFile takes them); empty: ask at the terminal.
+  std::string netPasswordFile;
 };
 
 // "person", "easy", "normal", "hard" for kinds 0..3.
