@@ -425,6 +425,12 @@ InputStage onlineRoundSource(OnlineRound& round) { return InputStage{runOnlineSo
 
 void endOnlineRound(OnlineRound& round) { removeGate(round); }
 
+void rerunFramesFrom(OnlineRound& round, std::int32_t frame) {
+  round.rollbackFrom = frame;
+  rollBack(round, round.nextSample);
+  round.rollbackFrom = maxOnlineFrames;
+}
+
 void handleOnlinePacket(OnlineRound& round, const platform::NetEvent& event) { handleEvent(round, event); }
 
 OnlineOutcome onlineOutcome(const OnlineRound& round) { return round.outcome; }

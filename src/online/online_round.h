@@ -121,6 +121,10 @@ void setOnlineHooks(OnlineRound& round, const OnlineHooks& hooks);
 // stage must stay empty, and its recorder stage would see predictions (record
 // the confirmed samples below after the round instead).
 InputStage onlineRoundSource(OnlineRound& round);
+// Restores the saved state of `frame` (one of the last snapshotRing before the
+// present) and runs the frames since again, drawing the arena at the end: a
+// rollback by hand, for benchmarks.
+void rerunFramesFrom(OnlineRound& round, std::int32_t frame);
 // After the round: lingers (bounded) until the peers have this machine's last
 // inputs, and takes the sound gate away. Safe to call twice.
 void endOnlineRound(OnlineRound& round);
