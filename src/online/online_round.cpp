@@ -419,6 +419,10 @@ void setOnlineHooks(OnlineRound& round, const OnlineHooks& hooks) {
   round.hooks = hooks;
   if (round.hooks.idle == nullptr) round.hooks.idle = gameIdle;
   if (round.hooks.nowMicros == nullptr) round.hooks.nowMicros = gameNow;
+  // Times taken on the clock before are meaningless on this one.
+  const std::int64_t t = now(round);
+  for (std::int64_t& heard : round.lastHeard) heard = t;
+  round.lastSendMicros = t;
 }
 
 InputStage onlineRoundSource(OnlineRound& round) { return InputStage{runOnlineSource, &round}; }
