@@ -419,11 +419,21 @@ void setOnlineHooks(OnlineRound& round, const OnlineHooks& hooks) {
   round.hooks = hooks;
   if (round.hooks.idle == nullptr) round.hooks.idle = gameIdle;
   if (round.hooks.nowMicros == nullptr) round.hooks.nowMicros = gameNow;
+  // Times taken on the clock before are meaningless on this one.
+  const std::int64_t t = now(round);
+  for (std::int64_t& heard : round.lastHeard) heard = t;
+  round.lastSendMicros = t;
 }
 
 InputStage onlineRoundSource(OnlineRound& round) { return InputStage{runOnlineSource, &round}; }
 
 void endOnlineRound(OnlineRound& round) { removeGate(round); }
+
+void rerunFramesFrom(OnlineRound& round, std::int32_t frame) {
+  round.rollbackFrom = frame;
+  rollBack(round, round.nextSample);
+  round.rollbackFrom = maxOnlineFrames;
+}
 
 void handleOnlinePacket(OnlineRound& round, const platform::NetEvent& event) { handleEvent(round, event); }
 

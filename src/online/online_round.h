@@ -113,14 +113,19 @@ struct OnlineRound; // below: large (about 1.5 MB); make one per match, value-in
 void beginOnlineRound(OnlineRound& round, RoundState& state, RoundScreen& screen, ComputerPlayers* computers,
                       platform::NetLink& link, const OnlineSlots& slots, const RollbackSettings& settings,
                       const std::uint8_t virtualKeys[maxPlayers][5]);
-// Set before the round's first sample (beginOnlineRound puts the game's in place,
-// except readLocalKeys and sessionEvent).
+// Before or after beginOnlineRound, before the round's first sample; they stay
+// for the rounds after. Null idle and nowMicros are the game's
+// (platform::delay(1), the platform clock).
 void setOnlineHooks(OnlineRound& round, const OnlineHooks& hooks);
 // The InputPath source for the round's samples (round frames and shuffle
 // frames). It sets the computer players' keys itself: the path's players
 // stage must stay empty, and its recorder stage would see predictions (record
 // the confirmed samples below after the round instead).
 InputStage onlineRoundSource(OnlineRound& round);
+// Restores the saved state of `frame` (one of the last snapshotRing before the
+// present) and runs the frames since again, drawing the arena at the end: a
+// rollback by hand, for benchmarks.
+void rerunFramesFrom(OnlineRound& round, std::int32_t frame);
 // After the round: lingers (bounded) until the peers have this machine's last
 // inputs, and takes the sound gate away. Safe to call twice.
 void endOnlineRound(OnlineRound& round);

@@ -74,58 +74,6 @@ std::uint32_t mix(std::uint32_t x) {
   return x;
 }
 
-// The arena every machine builds the same way: a ring, two walls, some
-// floor tiles, five teleporters, every free tile a spot.
-void buildTestRound(const TestRoundSpec& spec, RoundState& state, bool stray = false) {
-  std::memset(&state, 0, sizeof state);
-  TileMap& m = state.map;
-  for (int r = 0; r < mapRows; ++r) {
-    for (int c = 0; c < mapColumns; ++c) {
-      const bool ring = r == 0 || r == mapRows - 1 || c == 0 || c == mapColumns - 1;
-      const bool wall = (r == 12 && c > 8 && c < 31) || (c == 20 && r > 3 && r < 9);
-      m.tiles[r * mapColumns + c] = ring ? 66 : (wall ? 12 : ((r * c) % 11 == 0 ? 140 : 0));
-    }
-  }
-  for (int r = 1; r < mapRows - 1; ++r) {
-    for (int c = 1; c < mapColumns - 1; ++c) {
-      if (isSolid(m.tiles[r * mapColumns + c])) continue;
-      const TileSpot spot{static_cast<std::uint8_t>(c), static_cast<std::uint8_t>(r)};
-      state.boxSpots.spots[state.boxSpots.count++] = spot;
-      state.teleportTargets.spots[state.teleportTargets.count++] = spot;
-    }
-  }
-  const Teleporter teleporters[] = {{1, 3, 3}, {3, 36, 3}, {6, 20, 20}, {2, 30, 15}, {7, 5, 20}};
-  for (const Teleporter& t : teleporters) {
-    state.teleporters[state.teleporterCount++] = t;
-    state.pairedCount += t.kind <= 4;
-  }
-  const float starts[3][2] = {{44.0f, 44.0f}, {276.0f, 156.0f}, {44.0f, 156.0f}};
-  for (int p = 0; p < 3; ++p) {
-    state.ufos[p].x = starts[p][0];
-    state.ufos[p].y = starts[p][1];
-  }
-  static constexpr std::uint8_t keys[3][5] = {
-      {0x1E, 0x20, 0x11, 0x1F, 0x10}, {0x24, 0x26, 0x17, 0x25, 0x16}, {0x4B, 0x4D, 0x48, 0x50, 0x1C}};
-  RoundSetup setup{};
-  setup.numPlayers = static_cast<std::uint8_t>(spec.players);
-  setup.weapons = spec.weapons;
-  setup.boxesOn = spec.boxes;
-  setup.machinegun = spec.machinegun;
-  setup.roundMinutes = spec.roundMinutes;
-  setup.hurry = true;
-  std::memcpy(setup.keys, keys, sizeof keys);
-  setRandomSeed(stray ? spec.roundSeed + 1 : spec.roundSeed);
-  drawFirstBombTarget(state, spec.players);
-  setupRound(state, setup);
-}
-
-void fillGraphics(Graphics& g) {
-  std::memset(&g, 0, sizeof g);
-  for (int i = 0; i < tileCount * 64; ++i) g.tiles.pixels[i] = static_cast<std::uint8_t>(i * 7 % 251 + 1);
-  for (int i = 0; i < ufoSpriteCount; ++i)
-    for (int l = 0; l < 128; ++l) g.ufos.pixels[i][l] = static_cast<std::uint8_t>((l / 16 >= 2 && l / 16 < 6) ? 200 + i : 0);
-}
-
 // --- Turns ---------------------------------------------------------------------
 
 // Hands the turn to the machine that wakes first (ties: the lower index) and
@@ -256,6 +204,58 @@ bool offlineEffect(void* context, SoundEffect effect) {
 
 } // namespace
 
+// The arena every machine builds the same way: a ring, two walls, some
+// floor tiles, five teleporters, every free tile a spot.
+void buildTestRound(const TestRoundSpec& spec, RoundState& state, bool stray) {
+  std::memset(&state, 0, sizeof state);
+  TileMap& m = state.map;
+  for (int r = 0; r < mapRows; ++r) {
+    for (int c = 0; c < mapColumns; ++c) {
+      const bool ring = r == 0 || r == mapRows - 1 || c == 0 || c == mapColumns - 1;
+      const bool wall = (r == 12 && c > 8 && c < 31) || (c == 20 && r > 3 && r < 9);
+      m.tiles[r * mapColumns + c] = ring ? 66 : (wall ? 12 : ((r * c) % 11 == 0 ? 140 : 0));
+    }
+  }
+  for (int r = 1; r < mapRows - 1; ++r) {
+    for (int c = 1; c < mapColumns - 1; ++c) {
+      if (isSolid(m.tiles[r * mapColumns + c])) continue;
+      const TileSpot spot{static_cast<std::uint8_t>(c), static_cast<std::uint8_t>(r)};
+      state.boxSpots.spots[state.boxSpots.count++] = spot;
+      state.teleportTargets.spots[state.teleportTargets.count++] = spot;
+    }
+  }
+  const Teleporter teleporters[] = {{1, 3, 3}, {3, 36, 3}, {6, 20, 20}, {2, 30, 15}, {7, 5, 20}};
+  for (const Teleporter& t : teleporters) {
+    state.teleporters[state.teleporterCount++] = t;
+    state.pairedCount += t.kind <= 4;
+  }
+  const float starts[3][2] = {{44.0f, 44.0f}, {276.0f, 156.0f}, {44.0f, 156.0f}};
+  for (int p = 0; p < 3; ++p) {
+    state.ufos[p].x = starts[p][0];
+    state.ufos[p].y = starts[p][1];
+  }
+  static constexpr std::uint8_t keys[3][5] = {
+      {0x1E, 0x20, 0x11, 0x1F, 0x10}, {0x24, 0x26, 0x17, 0x25, 0x16}, {0x4B, 0x4D, 0x48, 0x50, 0x1C}};
+  RoundSetup setup{};
+  setup.numPlayers = static_cast<std::uint8_t>(spec.players);
+  setup.weapons = spec.weapons;
+  setup.boxesOn = spec.boxes;
+  setup.machinegun = spec.machinegun;
+  setup.roundMinutes = spec.roundMinutes;
+  setup.hurry = true;
+  std::memcpy(setup.keys, keys, sizeof keys);
+  setRandomSeed(stray ? spec.roundSeed + 1 : spec.roundSeed);
+  drawFirstBombTarget(state, spec.players);
+  setupRound(state, setup);
+}
+
+void fillTestGraphics(Graphics& g) {
+  std::memset(&g, 0, sizeof g);
+  for (int i = 0; i < tileCount * 64; ++i) g.tiles.pixels[i] = static_cast<std::uint8_t>(i * 7 % 251 + 1);
+  for (int i = 0; i < ufoSpriteCount; ++i)
+    for (int l = 0; l < 128; ++l) g.ufos.pixels[i][l] = static_cast<std::uint8_t>((l / 16 >= 2 && l / 16 < 6) ? 200 + i : 0);
+}
+
 TestRoundSpec defaultTestRound() {
   TestRoundSpec spec{};
   spec.machines = 2;
@@ -283,7 +283,7 @@ TestRoundResult playTestRound(const TestRoundSpec& spec) {
   h->spec.machines = spec.machines < 2 ? 2 : (spec.machines > 3 ? 3 : spec.machines);
   h->spec.players = spec.players < h->spec.machines ? h->spec.machines : (spec.players > 3 ? 3 : spec.players);
   makeTestNetwork(h->network, h->spec.machines, spec.conditions, spec.networkSeed);
-  fillGraphics(h->graphics);
+  fillTestGraphics(h->graphics);
   const std::uint32_t seedBefore = randomSeed();
   for (int m = 0; m < h->spec.machines; ++m) {
     h->machines[m] = std::make_unique<Machine>();

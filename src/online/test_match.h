@@ -69,5 +69,11 @@ struct TestRoundResult {
 
 TestRoundResult playTestRound(const TestRoundSpec& spec);
 
+// The arena every machine of a test round builds (from spec.roundSeed), and
+// the made-up graphics it is drawn with.
+void buildTestRound(const TestRoundSpec& spec, RoundState& state, bool stray = false);
+struct Graphics;
+void fillTestGraphics(Graphics& graphics);
+
 // A spec with two machines, no loss, window 12, delay 2, one minute, random keys.
 TestRoundSpec defaultTestRound();

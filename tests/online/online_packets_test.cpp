@@ -102,6 +102,32 @@ TEST(OnlinePackets, EachConnectionSendsItsOwnSlotOnlyAndBadPacketsAreCounted) {
   endOnlineRound(r);
 }
 
+// Hooks set after begin bring their own clock: the peers' silence counts on it.
+TEST(OnlinePackets, HooksSetAfterBeginTimeTheSilenceOnTheirOwnClock) {
+  static TestNetwork n;
+  makeTestNetwork(n, 2, LinkConditions{1000, 0, 0, 0, false}, 1);
+  network = &n;
+  RoundScreen screen = programRoundScreen();
+  auto joiner = std::make_unique<Peer>();
+  std::memset(&joiner->state, 0, sizeof joiner->state);
+  joiner->state.setup.numPlayers = 2;
+  joiner->state.setup.roundMinutes = 1;
+  joiner->link = testLinkOf(n, 1);
+  const OnlineSlots slots{2, 1, {0, -1, -1}, {}, {}};
+  const std::uint8_t keys[maxPlayers][5] = {{1, 2, 3, 4, 5}, {6, 7, 8, 9, 10}, {}};
+  OnlineRound& r = *joiner->round;
+  beginOnlineRound(r, joiner->state, screen, nullptr, joiner->link, slots, RollbackSettings{0, 1, 35}, keys);
+  n.now = 500000000; // far from the game's clock the round began on
+  setOnlineHooks(r, OnlineHooks{nullptr, passMillisecond, nullptr, virtualNow, nullptr, nullptr, nullptr});
+  InputPath path{};
+  path.source = onlineRoundSource(r);
+  sampleRoundInput(path); // frame 0 needs nothing of the host
+  sampleRoundInput(path); // frame 1 waits for the host's frame 0, which never comes
+  EXPECT_EQ(onlineOutcome(r), OnlineOutcome::hostLost);
+  EXPECT_GE(n.now - 500000000, defaultSilenceLimitMicros);
+  endOnlineRound(r);
+}
+
 std::uint8_t pressed = 0;
 std::uint8_t readPressed(void*) { return pressed; }
 
