@@ -25,7 +25,7 @@ struct Layer {
 const std::vector<Layer>& layers() {
   static const std::vector<Layer> order = {
       {"platform", 0}, {"base", 1},  {"input", 2}, {"sound", 3},    {"assets", 4}, {"presentation", 5},
-      {"levels", 6},   {"arena", 7}, {"ai", 8},    {"frontend", 9}, {"setup", 9},
+      {"levels", 6},   {"arena", 7}, {"ai", 8},    {"online", 9}, {"frontend", 10}, {"setup", 10},
   };
   return order;
 }
