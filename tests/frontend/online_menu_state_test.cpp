@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "base/rules_version.h"
 #include "frontend/online_args.h"
+#include "frontend/online_match_start.h"
 #include "frontend/online_menu_state.h"
 #include "frontend/player_kinds.h"
 
@@ -149,6 +151,75 @@ TEST(OnlineMenuState, NamesFitTheRules) {
   EXPECT_FALSE(passesNameRules("abcdefghijk"));
   EXPECT_FALSE(passesNameRules("a-b"));
   EXPECT_TRUE(passesNameRules(""));
+}
+
+} // namespace
+
+namespace {
+
+OnlineMatchStart sampleStart() {
+  OnlineMatchStart s{};
+  ReplayHeader& h = s.header;
+  h.rulesVersion = rulesVersion;
+  h.programVersion = replayProgramVersion;
+  h.seed = 0x12345678;
+  h.options.playerCount = 3;
+  h.options.roundMinutes = 2;
+  std::strcpy(h.options.playerNames[0], "Host");
+  std::strcpy(h.options.playerNames[1], "CPU EASY");
+  std::strcpy(h.options.playerNames[2], "Joiner");
+  for (int k = 0; k < 15; ++k) h.keys[k] = static_cast<std::uint8_t>(0x10 + k);
+  h.levelCount = 3;
+  h.selectedLevels = {0, 2};
+  h.roundMusic = true;
+  const std::int8_t machines[3] = {0, computerSlot, 2};
+  for (int p = 0; p < 3; ++p) s.machine[p] = machines[p];
+  s.kinds[1] = static_cast<std::uint8_t>(PlayerKind::easy);
+  s.inputDelay = 2;
+  return s;
+}
+
+TEST(OnlineMatchStart, RoundTripsAndRefuses) {
+  std::vector<std::uint8_t> good;
+  encodeMatchStart(sampleStart(), good);
+  OnlineMatchStart back;
+  std::string problem;
+  ASSERT_TRUE(decodeMatchStart(good.data(), good.size(), back, problem)) << problem;
+  EXPECT_EQ(back.header.seed, 0x12345678u);
+  EXPECT_EQ(back.header.selectedLevels, (std::vector<std::int32_t>{0, 2}));
+  EXPECT_STREQ(back.header.options.playerNames[2], "Joiner");
+  EXPECT_EQ(back.machine[2], 2);
+  EXPECT_EQ(back.kinds[1], static_cast<std::uint8_t>(PlayerKind::easy));
+  EXPECT_EQ(back.inputDelay, 2);
+  for (std::size_t cut = 0; cut < good.size(); ++cut)
+    EXPECT_FALSE(decodeMatchStart(good.data(), cut, back, problem)) << "cut at " << cut;
+  const std::size_t extras = good.size() - 7;
+  struct Case {
+    const char* what;
+    std::size_t at;
+    std::uint8_t value;
+  };
+  const Case cases[] = {{"machine twice", extras + 4, 0},     {"host in no slot", extras, 1},
+                        {"computer as a person", extras + 3, 0}, {"machine out of range", extras + 4, 3},
+                        {"input delay", extras + 6, 4}};
+  for (const Case& c : cases) {
+    std::vector<std::uint8_t> bad = good;
+    bad[c.at] = c.value;
+    EXPECT_FALSE(decodeMatchStart(bad.data(), bad.size(), back, problem)) << c.what;
+  }
+  OnlineMatchStart other = sampleStart();
+  other.header.rulesVersion = static_cast<std::uint16_t>(rulesVersion + 1);
+  std::vector<std::uint8_t> bytes;
+  encodeMatchStart(other, bytes);
+  EXPECT_FALSE(decodeMatchStart(bytes.data(), bytes.size(), back, problem));
+  EXPECT_NE(problem.find("rules version"), std::string::npos) << problem;
+  other = sampleStart();
+  std::strcpy(other.header.options.playerNames[0], "H@st");
+  encodeMatchStart(other, bytes);
+  EXPECT_FALSE(decodeMatchStart(bytes.data(), bytes.size(), back, problem)) << "a name against the rules";
+  bytes = good;
+  bytes.push_back(0);
+  EXPECT_FALSE(decodeMatchStart(bytes.data(), bytes.size(), back, problem)) << "trailing byte";
 }
 
 } // namespace
