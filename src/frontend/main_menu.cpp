@@ -3,6 +3,7 @@
 #include "frontend/main_menu.h"
 
 #include <cstdint>
+#include <string>
 
 #include "assets/graphics.h"
 #include "base/random.h"
@@ -154,6 +155,7 @@ void enterMenu(Game& game) {
   menu.top = 0;
   drawListAndArrows(menu, game.levels);
   if (game.online != nullptr) enterOnlineMenu(game);
+  else if (menu.statusText[0] != '\0') drawMenuStatus(game, std::string(menu.statusText).c_str());
   startMenuMusic(game.music);
 }
 
