@@ -81,6 +81,10 @@ void explodeArena(RoundState& state, RoundScreen& screen) {
 }
 
 void whiteFlash(RoundState& state, RoundScreen& screen, bool turned) {
+  if (screen.quiet) {
+    drawArenaTiles(screen.back, screen.graphics.tiles, state, turned);
+    return;
+  }
   for (int k = 0; k <= 64; k += 4) {
     fadeToWhite(screen.palette, k, 64);
     waitRetrace();

@@ -17,6 +17,9 @@ struct RoundScreen {
   // presented frame (round and shuffle). Null: the KeyTable is left as whoever
   // fills it has it (tests and tools that set keys themselves).
   InputPath* input = nullptr;
+  // A frame run again by a rollback: no palette fades or retrace waits (the
+  // white flash only draws the tiles); the pixels are drawn again afterwards.
+  bool quiet = false;
 };
 
 // Takes the round sample when the screen has an input path.

@@ -18,6 +18,8 @@ soundkit::SampleHandle handles[soundEffectCount] = {};
 int effectVolume = 64;
 SoundEffect effectLog[effectLogSize] = {};
 int effectStarts = 0;
+EffectGate effectGate = nullptr;
+void* effectGateContext = nullptr;
 
 } // namespace
 
@@ -34,6 +36,7 @@ void loadSoundEffects() {
 void playEffect(SoundEffect effect) {
   const int index = static_cast<int>(effect);
   if (index < 0 || index >= soundEffectCount) return;
+  if (effectGate != nullptr && !effectGate(effectGateContext, effect)) return;
   effectLog[effectStarts % effectLogSize] = effect;
   ++effectStarts;
   soundkit::startSample(handles[index], soundkit::AutoChannel, 0, effectRate, effectVolume, 0);
@@ -47,6 +50,11 @@ void freeSoundEffects() {
   }
   soundkit::stopPlayback();
   soundkit::shutdown();
+}
+
+void setEffectGate(EffectGate gate, void* context) {
+  effectGate = gate;
+  effectGateContext = context;
 }
 
 void setEffectVolume(int volume) { effectVolume = volume; }

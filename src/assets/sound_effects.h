@@ -26,8 +26,13 @@ constexpr int soundEffectCount = 18;
 
 // Brings up the sound kit and loads the eighteen files ("sounds\seina.snd" ...).
 void loadSoundEffects();
-// Starts the effect on the next of the ten effect channels, at the sound volume.
+// Starts the effect on the next of the ten effect channels, at the sound volume,
+// unless the gate (when set) refuses it.
 void playEffect(SoundEffect effect);
+// A gate every start asks first: an online round's rollback runs frames again
+// and lets each frame start an effect only once. Null: every effect starts.
+using EffectGate = bool (*)(void* context, SoundEffect effect);
+void setEffectGate(EffectGate gate, void* context);
 // Frees the effects and closes the kit.
 void freeSoundEffects();
 // The volume effects are started with (soundVolume of "ZORBLATT.CFG", 0..64).
