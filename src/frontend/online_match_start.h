@@ -9,8 +9,7 @@
 #include <vector>
 
 #include "frontend/replay_file.h"
-
-constexpr int maxInputDelay = 3;
+#include "online/online_round.h"
 
 struct OnlineMatchStart {
   ReplayHeader header;   // its names are the ones every machine shows

@@ -40,6 +40,7 @@ struct OnlineSession {
   std::vector<std::uint8_t> lastMenu; // host: the bytes last sent
   PieceAssembly matchStart;
   std::vector<std::uint8_t> matchStartBytes; // joiner: a whole match start received
+  std::int32_t lastLevel;                    // the list index of the round's level
   std::uint32_t dropped;                     // packets refused
   std::string status;                        // one line for the screen
   std::uint32_t statusAtMs;
