@@ -32,6 +32,12 @@ seed font_fuzz "$game/DATA/FONT5.FNT"
 seed font_fuzz "$seeds/tall.fnt"
 seed level_fuzz "$game"/LEVELS/*.LVL
 seed replay_fuzz tests/replays/*.zrp
+# Session packets: a hello, a challenge, a welcome with its proof, the first piece of a level.
+printf '\001\001\000\014Zorblatt 2.1\003Ann' > "$seeds/hello.pkt"
+{ printf '\002'; head -c 16 /dev/zero; } > "$seeds/challenge.pkt"
+{ printf '\004\001\001'; head -c 32 /dev/zero | tr '\0' '\7'; } > "$seeds/welcome.pkt"
+{ printf '\010\003\000\000\000\020\000\000\000\000\000\000\000'; head -c 8 /dev/zero; } > "$seeds/level.pkt"
+seed session_packets_fuzz "$seeds"/*.pkt
 printf '\377\377\377\377\377\377\377\377\377\377\377\377\377\377\377\377\377\377\377\377\104\254\000\000\000\000\000\000' > "$seeds/sound_cfg.bin"
 seed sound_cfg_fuzz "$seeds/sound_cfg.bin"
 bash scripts/default_config.sh "$seeds/default.cfg" >/dev/null

@@ -18,7 +18,8 @@ bool same(const Preferences& a, const Preferences& b) {
   return a.scale == b.scale && a.fullscreen == b.fullscreen && a.aspect == b.aspect && a.integer == b.integer &&
          a.vsync == b.vsync && a.deadZone == b.deadZone && a.renderer == b.renderer &&
          a.screenshotKey == b.screenshotKey && a.playerKinds[0] == b.playerKinds[0] &&
-         a.playerKinds[1] == b.playerKinds[1] && a.playerKinds[2] == b.playerKinds[2];
+         a.playerKinds[1] == b.playerKinds[1] && a.playerKinds[2] == b.playerKinds[2] &&
+         a.netPasswordFile == b.netPasswordFile;
 }
 
 class PreferencesFile : public TempDirTest {};
@@ -61,9 +62,10 @@ TEST_F(PreferencesFile, AFileThatCannotBeReadGivesTheDefaultsAndStays) {
 
 TEST_F(PreferencesFile, EverySettingSurvivesARoundTrip) {
   const Preferences choices[] = {
-      {1, true, false, true, true, 0, platform::RendererChoice::gpu, 0, {}, {3, 0, 1}},
-      {8, false, true, false, false, 32767, platform::RendererChoice::software, 1, {}, {0, 2, 0}},
-      {5, true, true, true, false, 12345, platform::RendererChoice::automatic, 12, {}, {1, 3, 2}},
+      {1, true, false, true, true, 0, platform::RendererChoice::gpu, 0, {}, {3, 0, 1}, ""},
+      {8, false, true, false, false, 32767, platform::RendererChoice::software, 1, {}, {0, 2, 0}, ""},
+      {5, true, true, true, false, 12345, platform::RendererChoice::automatic, 12, {}, {1, 3, 2}, ""},
+      {2, false, true, false, false, 100, platform::RendererChoice::gpu, 5, {}, {0, 0, 0}, "~/My Files/Zorb.pw"},
   };
   for (const Preferences& want : choices) {
     makeFile("ZORBPREF.TXT", platform::preferencesText(want));
@@ -119,6 +121,7 @@ TEST(PreferencesText, EachKindOfBadLineHasItsReason) {
       {"screenshotkey = F0", "screenshotkey must be F1 to F12 or none"},
       {"screenshotkey = F", "screenshotkey must be F1 to F12 or none"},
       {"screenshotkey = PrintScreen", "screenshotkey must be F1 to F12 or none"},
+      {"netpasswordfile = a\x01b", "netpasswordfile must be a path without control characters"},
       {"aspect", "expected key = value"},
       {"= on", "no setting name before '='"},
       {"colour = red", "unknown setting 'colour'"},

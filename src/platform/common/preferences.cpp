@@ -67,6 +67,7 @@ bool parsePair(std::string_view s, char separator, int low, int high, int& a, in
 }
 
 constexpr int maxWindowSide = 16384;
+constexpr std::size_t maxPasswordFilePath = 4096;
 constexpr int maxWindowOffset = 65535;
 
 // The program's window keys ("gamewindow", "gameposition", "gamefullscreen", the
@@ -147,6 +148,12 @@ std::string applyLine(std::string_view line, Preferences& p) {
     if (key == "aspect") p.aspect = on;
     if (key == "integer") p.integer = on;
     if (key == "vsync") p.vsync = on;
+  } else if (key == "netpasswordfile") {
+    // A path keeps its case; empty names none. The password itself never sits here.
+    if (value.size() > maxPasswordFilePath) return "netpasswordfile must be a path of at most 4096 bytes";
+    for (char c : value)
+      if (static_cast<unsigned char>(c) < 32 || c == 127) return "netpasswordfile must be a path without control characters";
+    p.netPasswordFile = std::string(value);
   } else if (key == "player1" || key == "player2" || key == "player3") {
     const std::string v = lower(value);
     int kind = 0;
@@ -231,6 +238,11 @@ std::string preferencesText(const Preferences& p) {
   t += "# themselves: F1 to F12, or none.\n";
   t += "screenshotkey = " + (p.screenshotKey == 0 ? std::string("none") : "F" + std::to_string(p.screenshotKey)) + "\n";
 
+  t += "# Online play: the file (mode 600: chmod 600 FILE) whose first line is the join password,\n";
+  t += "# for a host that asks one and a joiner that answers; without it the game asks at the terminal.\n";
+  t += "# netpasswordfile = ~/.zorblatt-password\n";
+  if (!p.netPasswordFile.empty()) t += "netpasswordfile = " + p.netPasswordFile + "\n";
+  t += "\n";
   t += "# Who flies each UFO (person, easy, normal or hard); the menu sets these.\n";
   for (int k = 0; k < 3; ++k) t += "player" + std::to_string(k + 1) + " = " + playerKindWord(p.playerKinds[k]) + "\n";
   return t;

@@ -43,6 +43,9 @@ struct Preferences {
   WindowPlace places[windowProgramCount] = {};
   // Who flies each UFO: 0 a person, 1 easy, 2 normal, 3 hard computer (the menu's choice).
   int playerKinds[3] = {0, 0, 0};
+  // Online play: the mode-600 file holding the join password ("~/" and
+  // relative names as readSecretFile takes them); empty: ask at the terminal.
+  std::string netPasswordFile;
 };
 
 // "person", "easy", "normal", "hard" for kinds 0..3.
