@@ -18,8 +18,9 @@ soundkit::SampleHandle handles[soundEffectCount] = {};
 int effectVolume = 64;
 SoundEffect effectLog[effectLogSize] = {};
 int effectStarts = 0;
-EffectGate effectGate = nullptr;
-void* effectGateContext = nullptr;
+// Per thread: a test runs several machines' rounds in one process, one thread each.
+thread_local EffectGate effectGate = nullptr;
+thread_local void* effectGateContext = nullptr;
 
 } // namespace
 

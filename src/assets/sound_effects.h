@@ -31,6 +31,7 @@ void loadSoundEffects();
 void playEffect(SoundEffect effect);
 // A gate every start asks first: an online round's rollback runs frames again
 // and lets each frame start an effect only once. Null: every effect starts.
+// The gate belongs to the thread that sets it.
 using EffectGate = bool (*)(void* context, SoundEffect effect);
 void setEffectGate(EffectGate gate, void* context);
 // Frees the effects and closes the kit.

@@ -33,14 +33,15 @@ struct InputPacket {
   std::int32_t checksumFrame;            // the confirmed state before this frame's rules
   std::uint64_t checksum;
   bool hasPause;
-  std::int32_t pauseStep;                // the sender's step of the pause under way (0 first)
-  std::uint8_t pauseByte;                // its P and Esc bits for that step
+  std::int32_t pauseStep;                // the sender's latest step of a pause (round-wide index, 0 first)
+  std::uint8_t pauseNow[maxPlayers];     // by slot, that step's P and Esc; bit 7: known to the sender
+  std::uint8_t pauseBefore[maxPlayers];  // the same for the step before
   std::int32_t inputEnds[maxPlayers];    // host: a dropped slot's input ends after this frame (-1: plays on)
   RoundStop stop;                        // the sender stopped the round
 };
 
 constexpr int inputPacketMaxBytes = 1 + 1 + 1 + 4 + 2 * maxPlayers + 1 + maxPlayers * (1 + 2 + 1 + maxPacketFrames) +
-                                    2 + 8 + 2 + 1 + 4 * maxPlayers;
+                                    2 + 8 + 2 + 2 * maxPlayers + 4 * maxPlayers;
 
 // Writes the packet into out (at least inputPacketMaxBytes); returns its size.
 int encodeInputPacket(const InputPacket& packet, std::uint8_t* out);

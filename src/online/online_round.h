@@ -164,6 +164,8 @@ struct OnlineRound {
   std::int32_t roundsBegun;
   std::uint8_t roundNumber;
   std::int32_t lastFrame; // the round's length in frames: its last sample
+  bool decides[maxPlayers]; // a computer player chooses the slot's keys
+  bool host;                // this machine hosts (no slot's input comes from peer 0)
 
   // Inputs by frame and slot: bits 0..6 the byte, bit 7 received (human slots);
   // computer slots hold the decision of the frame's latest run.
@@ -171,6 +173,7 @@ struct OnlineRound {
   std::int32_t have[maxPlayers];      // every byte through this frame is known
   std::int32_t inputEnd[maxPlayers];  // a dropped slot's bytes after this frame are 0; -1 plays on
   std::int32_t peerHave[3][maxPlayers]; // by peer: what it told us it has
+  std::int32_t peerFrame[3];          // by peer: its present frame, as it last told us
   std::int64_t lastHeard[3];          // by peer, nowMicros
   bool peerGone[3];
 
@@ -185,21 +188,23 @@ struct OnlineRound {
   std::int32_t nextChecksumFrame;
   std::int32_t ownChecksumFrame[8];
   std::uint64_t ownChecksum[8];
+  std::int32_t ownChecksumCount;
   std::int32_t sendChecksumFrame; // -1 none yet
   std::uint64_t sendChecksum;
+  std::int32_t sendChecksumRepeats; // packets that still carry it
   std::int32_t remoteChecksumFrame[3];
   std::uint64_t remoteChecksum[3];
 
   // Pauses.
   bool inPause;
-  std::int32_t pauseFrame;
+  std::int32_t pauseFrame;   // the frame of the latest pause; -1 none
   std::int32_t sampleInStep; // shuffle samples taken in the present step
-  std::int32_t pauseStep;    // round-wide index of the present step
   bool pauseLatch;           // mirrors the rules' latch through the shuffle
   std::uint8_t lastAgreed;   // the P and Esc of the step before
-  std::uint8_t stepBytes[2][maxPlayers]; // [step & 1][slot]: bit 7 received
+  FrameInput pauseInput;     // the pause frame's sample, whose P and Esc the steps replace
+  std::uint8_t stepBytes[2][maxPlayers]; // [step & 1][slot]: bits 5, 6; bit 7 received
   std::int32_t stepOf[2];
-  std::int32_t pauseNewsUntil; // frame until which the last pause's bytes are still sent
+  std::int32_t sentStep; // the latest step whose local byte is set; -1 none
   std::uint8_t pauseBytes[maxPauseSteps];
   PauseRecord pauses[maxPauses];
   std::int32_t pauseCount;
@@ -214,13 +219,16 @@ struct OnlineRound {
 
   // Agreed console keys.
   std::int32_t consoleWaits; // across the match
-  std::int32_t decidedWait[4];
+  std::int32_t decidedWait[4]; // by wait & 3: the host's decision
   std::uint8_t decidedKey[4];
+  std::int32_t proposedWait[4]; // host: the first proposal of a joiner
+  std::uint8_t proposedKey[4];
 
   OnlineOutcome outcome;
   RoundStop stop;
   std::int32_t stopPacketsLeft;
   std::int64_t lastSendMicros;
+  std::int64_t silenceLimitMicros; // defaultSilenceLimitMicros unless set after begin
   OnlineCounters counters;
   platform::NetEvent event; // scratch of poll
 };

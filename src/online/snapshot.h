@@ -10,12 +10,12 @@
 #include "base/round_state.h"
 
 struct FrameSnapshot {
-  std::int32_t frame; // the state before this frame's rules; -1 empty
+  std::int32_t frame; // the state at this frame's sample, before its rules (state.frame lags by one); -1 empty
   RoundState state;
   std::uint32_t randomSeed;
   ComputerPlayer computer[maxPlayers];
 };
 
 // computers may be null (no computer players in the round).
-void saveSnapshot(FrameSnapshot& snapshot, const RoundState& state, const ComputerPlayers* computers);
+void saveSnapshot(FrameSnapshot& snapshot, std::int32_t frame, const RoundState& state, const ComputerPlayers* computers);
 void restoreSnapshot(const FrameSnapshot& snapshot, RoundState& state, ComputerPlayers* computers);
