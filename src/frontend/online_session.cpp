@@ -9,6 +9,7 @@
 #include "frontend/player_kinds.h"
 #include "frontend/replay_file.h"
 #include "platform/clock.h"
+#include "platform/common/preferences.h"
 
 namespace {
 
@@ -174,12 +175,18 @@ bool openOnlineSession(OnlineSession& s, const OnlineArgs& args, const Game& gam
   s.joined = false;
   s.enet = platform::EnetLink{};
   std::memset(s.machineNames, 0, sizeof s.machineNames);
+  const platform::Preferences prefs = platform::peekPreferencesFile(platform::preferencesFileName);
+  s.passwordChoice.file = prefs.netPasswordFile;
+  platform::wipeSecret(s.password);
   if (args.role == OnlineRole::host) {
+    // The host's password only ever comes from its file: an open session without one.
+    if (!prefs.netPasswordFile.empty() && !platform::readSecretFile(prefs.netPasswordFile.c_str(), s.password, problem))
+      return false;
     const std::uint16_t port = args.port != 0 ? args.port : platform::defaultNetPort;
     if (!platform::openHostLink(s.enet, port, platform::maxNetJoiners, problem)) return false;
     s.slots = firstSlotChoice(game.options.playerKinds);
     fitNameRules(game.options.playerNames[0], s.machineNames[0]);
-    say(s, "Hosting on port " + std::to_string(port));
+    say(s, "Hosting on port " + std::to_string(port) + (s.password.size > 0 ? " with a password" : ""));
   } else {
     std::string host;
     std::uint16_t port = 0;
