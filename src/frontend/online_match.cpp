@@ -91,8 +91,6 @@ struct OnlineInput {
 };
 
 std::uint8_t readLocalSlot(void* context) { return readLiveSlotKeys(&static_cast<OnlineInput*>(context)->localKeys); }
-void idleAMoment(void*) { platform::sleepWallMilliseconds(1); }
-std::int64_t wallMicros(void*) { return static_cast<std::int64_t>(platform::wallMilliseconds()) * 1000; }
 
 // A joiner that leaves mid-round: its UFO flies on (the rollback marks it);
 // the status line says so. The host's bye ends the match.
@@ -147,15 +145,14 @@ void onlineSource(void* context, InputMoment moment, FrameInput& input) {
 
 void roundBegins(void* context, Game& game, RoundScreen& screen, ComputerPlayers* computers) {
   OnlineInput& in = *static_cast<OnlineInput*>(context);
-  beginOnlineRound(*in.round, game.round, screen, computers, in.session->link, in.slots, in.settings, in.virtualKeys);
-  OnlineHooks hooks = in.round->hooks;
+  // The idle and the clock stay the game's own (begin fills them in), so the
+  // round's times all come from the one clock.
+  OnlineHooks hooks{};
   hooks.readLocalKeys = readLocalSlot;
-  hooks.idle = idleAMoment;
-  hooks.frameDone = nullptr;
-  hooks.nowMicros = wallMicros;
   hooks.sessionEvent = sessionEventInRound;
   hooks.context = &in;
   setOnlineHooks(*in.round, hooks);
+  beginOnlineRound(*in.round, game.round, screen, computers, in.session->link, in.slots, in.settings, in.virtualKeys);
   in.rollback = onlineRoundSource(*in.round);
   in.roundRunning = true;
   in.screen = &screen;

@@ -115,7 +115,11 @@ void playSessionMatch(Game& game, OnlineSession& session) {
     else
       session.ended = true;
   }
-  if (!message.empty()) session.status = message;
+  if (!message.empty()) {
+    session.status = message;
+    std::fprintf(stderr, "Zorblatt: %s\n", message.c_str());
+    std::fflush(stderr);
+  }
   if (message.rfind("The host left", 0) == 0) session.ended = true;
   if (session.ended) {
     closeOnlineSession(session, "left");
