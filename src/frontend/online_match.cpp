@@ -316,7 +316,7 @@ OnlineMatchStart hostMatchStart(const Game& game, const OnlineSession& s) {
     start.machine[p] = s.slots.machine[p];
     start.kinds[p] = s.slots.kinds[p];
   }
-  start.inputDelay = 2;
+  start.inputDelay = defaultInputDelay;
   return start;
 }
 
