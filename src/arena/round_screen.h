@@ -20,6 +20,8 @@ struct RoundScreen {
   // A frame run again by a rollback: no palette fades or retrace waits (the
   // white flash only draws the tiles); the pixels are drawn again afterwards.
   bool quiet = false;
+  // A line right of the clock (online: a player who left); null or empty: none.
+  const char* notice = nullptr;
 };
 
 // Takes the round sample when the screen has an input path.

@@ -1,6 +1,7 @@
 #include "arena/status_line.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 #include "arena/round_loop.h"
@@ -33,6 +34,7 @@ struct StatusLook {
   std::int32_t minutes, seconds;
   bool lastTenSeconds, visible;
   int fontHeight;
+  char notice[48];
   int widths[sizeof statusCodes];
   std::size_t glyphBytes;
   std::uint8_t glyphs[maxGlyphBytes];
@@ -50,6 +52,7 @@ bool lookOf(const RoundState& state, const RoundScreen& screen, StatusLook& look
     for (int i = 0; i < look.players && look.percents; ++i)
       look.percent[i] = heldShare(state.ufos[look.order[i]].heldFrames, state.totalHeldFrames);
   }
+  if (screen.notice != nullptr) std::snprintf(look.notice, sizeof look.notice, "%s", screen.notice);
   const ClockReading c = clockReading(state);
   look.minutes = c.minutes;
   look.seconds = c.seconds;
@@ -159,6 +162,7 @@ void drawStatusLine(const RoundState& state, RoundScreen& screen) {
   repaintStatusLine(screen);
   if (state.setup.statistics) drawStatistics(state, screen);
   drawClock(state, screen);
+  if (look.notice[0] != '\0') drawText(fb, 180, 1, look.notice, 15);
   drawn = keep;
   if (!keep) return;
   std::memcpy(shownPixels, fb.pixels, bytes);

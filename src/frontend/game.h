@@ -13,6 +13,8 @@
 #include "frontend/music.h"
 #include "levels/level_list.h"
 
+struct OnlineSession;
+
 struct Game {
   GameConfig config; // "ZORBLATT.CFG" as read; the match options go back into it at the end
   MatchOptions options;
@@ -25,6 +27,8 @@ struct Game {
   // The computer players and their plan of the level: large, so made when a
   // match first has a computer player, and kept.
   std::unique_ptr<ComputerPlayers> computers;
+  // The online session the menu and match take part in; null when offline.
+  OnlineSession* online = nullptr;
 };
 
 // Everything as before start-up.

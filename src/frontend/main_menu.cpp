@@ -3,6 +3,7 @@
 #include "frontend/main_menu.h"
 
 #include <cstdint>
+#include <string>
 
 #include "assets/graphics.h"
 #include "base/random.h"
@@ -11,6 +12,7 @@
 #include "frontend/match_options.h"
 #include "frontend/menu_parts.h"
 #include "frontend/music.h"
+#include "frontend/online_menu.h"
 #include "frontend/player_kinds.h"
 #include "frontend/screens.h"
 #include "input/mouse.h"
@@ -62,6 +64,7 @@ void boxesOff(Game& game) {
 }
 // A computer's name field shows what plays there; it takes no typing.
 void editName(Game& game, int player) {
+  if (game.online != nullptr) return; // online, the fields show each machine's own name
   if (!isComputer(game.options.playerKinds[player])) editPlayerName(game.menu, game.options, player);
 }
 void editName1(Game& game) { editName(game, 0); }
@@ -70,6 +73,10 @@ void editName3(Game& game) { editName(game, 2); }
 
 // A click on "PlayerN": person, easy, normal, hard computer, and round again.
 void cyclePlayer(Game& game, int player) {
+  if (game.online != nullptr) {
+    cycleOnlineSlot(game, player);
+    return;
+  }
   game.options.playerKinds[player] = nextPlayerKind(game.options.playerKinds[player]);
   restorePatch(game.menu, 68, 51 + 9 * player, 61, 7);
   drawPlayerName(player, shownPlayerName(game.options, player));
@@ -110,6 +117,7 @@ void clearLevels(Game& game) {
 }
 // Without any level there is nothing to play: "Start game" stays in the menu.
 void startGame(Game& game) {
+  if (game.online != nullptr && !hostMayStart(game)) return;
   if (game.levels.count > 0) game.menu.result = MenuResult::start;
 }
 void exitGame(Game& game) { game.menu.result = MenuResult::leave; }
@@ -141,11 +149,13 @@ void enterMenu(Game& game) {
   showBackBuffer(pictures().back);
   readMouse();
   menu.background = pictures().back;
-  for (int p = 0; p < 3; ++p) drawPlayerName(p, shownPlayerName(options, p));
+  for (int p = 0; p < 3; ++p) drawPlayerName(p, menuSlotName(game, p));
   drawRoundMinutes(options.roundMinutes);
   drawTextOutlined(pictures().back, 83, 97, "MIN", 1, 7);
   menu.top = 0;
   drawListAndArrows(menu, game.levels);
+  if (game.online != nullptr) enterOnlineMenu(game);
+  else if (menu.statusText[0] != '\0') drawMenuStatus(game, std::string(menu.statusText).c_str());
   startMenuMusic(game.music);
 }
 
@@ -156,10 +166,12 @@ void menuPass(Game& game) {
   menu.x = mouse().mouseX >> 1;
   menu.y = mouse().mouseY;
   restorePointer(menu);
+  if (game.online != nullptr) onlineMenuStep(game);
   if (mouse().left != 0) {
     bool pressed = !menu.buttonWasDown;
     for (const Region& region : regions)
-      if (menu.x >= region.x0 && menu.x <= region.x1 && menu.y >= region.y0 && menu.y <= region.y1 &&
+      if (menuTakesClicks(game) || region.action == exitGame)
+        if (menu.x >= region.x0 && menu.x <= region.x1 && menu.y >= region.y0 && menu.y <= region.y1 &&
           (pressed || !region.onPress))
         region.action(game);
     menu.buttonWasDown = true;

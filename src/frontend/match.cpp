@@ -105,15 +105,19 @@ void playOneRound(Game& game, MatchFeed& feed) {
   // people only: its recorded keys already hold the computers' presses.
   ComputerStage computers{game.computers.get(), &state};
   feed.input->players = InputStage{nullptr, nullptr};
-  if (game.computers != nullptr && anyComputer(options)) {
+  const bool withComputers = game.computers != nullptr && anyComputer(options);
+  if (withComputers) {
     for (int p = 0; p < maxPlayers; ++p)
       setComputerPlayer(*game.computers, p, p < options.playerCount && isComputer(options.playerKinds[p]),
                         kindSkill(options.playerKinds[p]));
     startComputerRound(*game.computers, state, match.computerSeed, match.roundIndex);
-    feed.input->players = computerPlayersStage(computers);
+    if (feed.roundBegins == nullptr) feed.input->players = computerPlayersStage(computers);
   }
   showArena(state, screen, options.playerCount);
+  if (feed.roundBegins != nullptr)
+    feed.roundBegins(feed.roundContext, game, screen, withComputers ? game.computers.get() : nullptr);
   runRound(state, screen);
+  if (feed.roundRan != nullptr) feed.roundRan(feed.roundContext, game);
   feed.input->players = InputStage{nullptr, nullptr};
   // Restores the keyboard and stops the round music on its way.
   explodeArena(state, screen);
@@ -135,7 +139,7 @@ void makeLiveFeed(LiveFeed& live) {
   live.path = InputPath{};
   live.path.source = liveKeyboardSource(live.keyboard);
   beginLiveMatch(live.keyboard, false);
-  live.feed = MatchFeed{&live.path, &live.keyboard.keys, nullptr, nullptr, nullptr};
+  live.feed = MatchFeed{&live.path, &live.keyboard.keys, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
 }
 
 void playMatch(Game& game, MatchFeed& feed) {

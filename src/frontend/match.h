@@ -3,7 +3,9 @@
 #pragma once
 #include <cstdint>
 
+#include "ai/computer_player.h"
 #include "arena/round_builder.h"
+#include "arena/round_screen.h"
 #include "frontend/match_options.h"
 #include "input/frame_input.h"
 #include "levels/playlist.h"
@@ -32,6 +34,12 @@ struct MatchFeed {
   // after the explosion.
   void (*roundEnded)(void* context, const Game& game, std::uint64_t checksum);
   void* context;
+  // Online play (null offline): told once the arena is shown, before the
+  // round's first sample (with the round's computer players, or null), and
+  // after its last, before the explosion. Its source then plays the computers.
+  void (*roundBegins)(void* context, Game& game, RoundScreen& screen, ComputerPlayers* computers);
+  void (*roundRan)(void* context, Game& game);
+  void* roundContext;
 };
 
 // Live play: the keyboard as the source, nothing else (a lost focus presses

@@ -19,6 +19,7 @@ struct MenuState {
   std::uint8_t pointerPatch[5][5];
   FrameBuffer background; // the picture under the fields, kept before values are drawn
   char minutesText[3];    // the round length's text, kept from one edit to the next
+  char statusText[64];    // the online session's last word, on the bottom line
 };
 
 // Copies the rectangle from the kept background into the back buffer.

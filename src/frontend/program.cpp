@@ -21,6 +21,10 @@
 #include "frontend/match.h"
 #include "frontend/match_options.h"
 #include "frontend/music.h"
+#include "frontend/online_args.h"
+#include "frontend/online_match.h"
+#include "frontend/online_menu.h"
+#include "frontend/online_session.h"
 #include "frontend/player_kinds.h"
 #include "frontend/replay_playback.h"
 #include "frontend/replay_recorder.h"
@@ -99,12 +103,42 @@ void leaveLoadingScreen() {
   }
 }
 
+// An online match from the menu's start: the host's own, or the one whose
+// start a joiner received. A session that ends leaves the machine offline.
+void playSessionMatch(Game& game, OnlineSession& session) {
+  std::string message;
+  if (session.role == OnlineRole::host) {
+    playOnlineMatch(game, session, hostMatchStart(game, session), message);
+  } else {
+    OnlineMatchStart start;
+    if (decodeMatchStart(session.matchStartBytes.data(), session.matchStartBytes.size(), start, message))
+      playOnlineMatch(game, session, start, message);
+    else
+      session.ended = true;
+  }
+  if (!message.empty()) {
+    session.status = message;
+    std::fprintf(stderr, "Zorblatt: %s\n", message.c_str());
+    std::fflush(stderr);
+  }
+  if (message.rfind("The host left", 0) == 0) session.ended = true;
+  if (session.ended) {
+    closeOnlineSession(session, "left");
+    game.online = nullptr;
+  }
+  std::snprintf(game.menu.statusText, sizeof game.menu.statusText, "%s", session.status.c_str());
+}
+
 // Every match is recorded as it runs (REPLAYS\LAST.ZRP and a numbered copy).
 // A lost window focus pauses its rounds when ZORBPREF.TXT asks for it.
-void programLoop(Game& game) {
+void programLoop(Game& game, OnlineSession* session) {
   auto live = std::make_unique<LiveFeed>();
   auto recorder = std::make_unique<ReplayRecorder>();
   while (runMainMenu(game) == MenuResult::start) {
+    if (game.online != nullptr) {
+      playSessionMatch(game, *session);
+      continue;
+    }
     makeLiveFeed(*live);
     beginLiveMatch(live->keyboard, platform::peekPreferencesFile(platform::preferencesFileName).pauseOnFocusLoss);
     beginRecording(*recorder, replayHeaderOf(game), nextReplayPaths(), game.levels, live->feed);
@@ -222,8 +256,25 @@ int runStages(Game& game, Progress& progress, int argc, const char* const* argv)
   if (const char* replay = replayArgument(argc, argv, missingName)) return runReplay(game, progress, replay);
   if (missingName) return fatalExit(progress, "--replay needs the name of a replay file\n", 2);
   game.hidden = parseHiddenOptions(argc, argv);
+  const OnlineArgs online = parseOnlineArgs(argc, argv);
+  if (!online.problem.empty()) return fatalExit(progress, (online.problem + "\n").c_str(), 2);
+  auto session = std::make_unique<OnlineSession>();
+  if (online.role != OnlineRole::offline) {
+    std::string problem;
+    if (!openOnlineSession(*session, online, game, problem))
+      return fatalExit(progress, ("Cannot " + std::string(online.role == OnlineRole::host ? "host" : "join") +
+                                  ": " + problem + "\n").c_str(), 2);
+    game.online = session.get();
+  }
   leaveLoadingScreen();
-  programLoop(game);
+  try {
+    programLoop(game, session.get());
+  } catch (...) {
+    closeOnlineSession(*session, "the game ended");
+    throw;
+  }
+  closeOnlineSession(*session, "the game ended");
+  game.online = nullptr;
   return shutdown(game, progress);
 }
 

@@ -279,6 +279,18 @@ bool decodeReplay(const std::uint8_t* bytes, std::size_t size, ReplayFile& file,
   return ok;
 }
 
+bool decodeReplayHeader(const std::uint8_t* bytes, std::size_t size, ReplayHeader& header, std::size_t& used,
+                        std::string& problem) {
+  header = ReplayHeader{};
+  Reader r{bytes, size, 0, nullptr};
+  if (!readHeader(r, header)) {
+    problem = r.problem != nullptr ? r.problem : "damaged";
+    return false;
+  }
+  used = r.pos;
+  return true;
+}
+
 void beginInputEncoding(InputEncoder& e, std::vector<std::uint8_t>& out) {
   std::memset(e.last, 0, sizeof e.last);
   e.samples = 0;

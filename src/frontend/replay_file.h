@@ -62,6 +62,9 @@ void encodeReplayEnd(bool standingsShown, std::uint8_t standingsKey, std::vector
 // decode. A file that stops after a whole round record reads as a match whose
 // end was not recorded.
 bool decodeReplay(const std::uint8_t* bytes, std::size_t size, ReplayFile& file, std::string& problem);
+// The header alone, as an online match start carries it; `used` is its length.
+bool decodeReplayHeader(const std::uint8_t* bytes, std::size_t size, ReplayHeader& header, std::size_t& used,
+                        std::string& problem);
 
 // --- The input of a round: only the changes -------------------------------
 // Per change, the number of samples since the previous change (or since the

@@ -152,8 +152,10 @@ void compareRound(void* context, const Game& game, std::uint64_t checksum) {
   ++p.round;
 }
 
-// The game's record as the match was recorded; the local music list only
-// decides what is heard, the recorded fact whether a module is drawn for.
+} // namespace
+
+// The local music list only decides what is heard, the recorded fact whether
+// a module is drawn for.
 void takeRecordedMatch(Game& game, const ReplayHeader& h) {
   game.options = h.options;
   game.hidden = h.hidden;
@@ -178,8 +180,6 @@ void takeRecordedMatch(Game& game, const ReplayHeader& h) {
   }
   setRandomSeed(h.seed);
 }
-
-} // namespace
 
 bool loadReplay(const char* hostPath, ReplayFile& file, std::string& problem) {
   // Read as given: a replay is named on the command line, not found in a game folder.

@@ -31,3 +31,8 @@ bool loadReplay(const char* hostPath, ReplayFile& file, std::string& problem);
 // from the keyboard or the console. Expects the program's pictures set up and
 // the screen faded out.
 ReplayReport playReplay(Game& game, const ReplayFile& file, bool viewer);
+
+// The game's record as the header has the match: options, modes, keys, a
+// stand-in level list of its length and selection, the round music's
+// presence, the generator. An online joiner plays the host's match so too.
+void takeRecordedMatch(Game& game, const ReplayHeader& header);

@@ -9,8 +9,13 @@
 namespace {
 
 constexpr const char* helpText = "Usage: zorblatt [hurry] [machinegun] [showthatredthing] [lotsofbox] [statistics]\n"
+                                 "                [--host [PORT] | --join HOST[:PORT]]\n"
                                  "A bomb-passing arcade game for two or three players on one keyboard.\n"
                                  "The words (any case, any order) switch on hidden modes; README.TXT explains them.\n"
+                                 "  --host [PORT]       host a game for players on other machines (port 41170\n"
+                                 "                      unless given); your menu is the one that counts\n"
+                                 "  --join HOST[:PORT]  join the game hosted there (a name, an IPv4 address\n"
+                                 "                      or [IPv6]:PORT); README.TXT tells of the password file\n"
                                  "  --help     show this and end\n"
                                  "  --version  show the version and end\n"
                                  "Run from a game directory, the game uses the files there; installed, it keeps\n"
