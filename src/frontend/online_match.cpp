@@ -13,9 +13,11 @@
 #include "levels/level_file.h"
 #include "online/agreed_keys.h"
 #include "online/online_round.h"
+#include "platform/common/preferences.h"
 #include "platform/files.h"
 #include "platform/keyboard_port.h"
 #include "platform/wall_clock.h"
+#include "platform/window_focus.h"
 #include "sound/music_player.h"
 
 namespace {
@@ -83,6 +85,8 @@ struct OnlineInput {
   RollbackSettings settings;
   std::uint8_t virtualKeys[maxPlayers][5];
   LiveSlotKeys localKeys;
+  bool pauseOnFocusLoss;        // ZORBPREF.TXT's pauseonfocusloss
+  std::uint32_t focusLossesSeen; // the platform's count at the last look
   InputStage rollback;
   ReplayFile record; // the confirmed match so far
   bool roundRunning;
@@ -90,7 +94,17 @@ struct OnlineInput {
   RoundScreen* screen;
 };
 
-std::uint8_t readLocalSlot(void* context) { return readLiveSlotKeys(&static_cast<OnlineInput*>(context)->localKeys); }
+// The machine's own slot byte. A lost window focus presses P for one sample
+// when the player asked for it, so every machine pauses as for a P press; in a
+// pause it is left alone, since P would end the pause.
+std::uint8_t readLocalSlot(void* context) {
+  OnlineInput& in = *static_cast<OnlineInput*>(context);
+  std::uint8_t byte = readLiveSlotKeys(&in.localKeys);
+  const std::uint32_t losses = platform::windowFocusLosses();
+  if (losses != in.focusLossesSeen && in.pauseOnFocusLoss && !in.round->inPause) byte |= slotPauseBit;
+  in.focusLossesSeen = losses;
+  return byte;
+}
 
 // A joiner that leaves mid-round: its UFO flies on (the rollback marks it);
 // the status line says so. The host's bye ends the match.
@@ -131,7 +145,7 @@ std::uint8_t pollConsoleKey(void*) {
 
 void onlineSource(void* context, InputMoment moment, FrameInput& input) {
   OnlineInput& in = *static_cast<OnlineInput*>(context);
-  if (moment == InputMoment::roundFrame) {
+  if (isRoundSample(moment)) {
     in.rollback.run(in.rollback.context, moment, input);
     return;
   }
@@ -235,6 +249,8 @@ void setUpInput(OnlineInput& in, Game& game, OnlineSession& s, const OnlineMatch
   in.settings = RollbackSettings{start.inputDelay, defaultRollbackWindow, defaultChecksumEvery};
   in.localKeys.table = &live.keyboard.keys;
   unpackPlayerKeys(ownConfig, 0, in.localKeys.keys);
+  in.pauseOnFocusLoss = platform::peekPreferencesFile(platform::preferencesFileName).pauseOnFocusLoss;
+  in.focusLossesSeen = platform::windowFocusLosses();
   in.record = ReplayFile{};
   in.record.header = start.header;
   live.path.source = InputStage{onlineSource, &in};

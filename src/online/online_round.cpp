@@ -312,7 +312,7 @@ void pauseSample(OnlineRound& r, FrameInput& input) {
 
 void runOnlineSource(void* context, InputMoment moment, FrameInput& input) {
   OnlineRound& r = *static_cast<OnlineRound*>(context);
-  if (moment != InputMoment::roundFrame) {
+  if (!isRoundSample(moment)) {
     input.consoleKey = 0;
     return;
   }
@@ -331,7 +331,7 @@ void runOnlineSource(void* context, InputMoment moment, FrameInput& input) {
 
 void runPlayback(void* context, InputMoment moment, FrameInput& input) {
   ConfirmedPlayback& p = *static_cast<ConfirmedPlayback*>(context);
-  if (moment != InputMoment::roundFrame) {
+  if (!isRoundSample(moment)) {
     input.consoleKey = 0;
     return;
   }

@@ -193,7 +193,7 @@ void runMachine(Machine& m) {
 
 void offlinePicture(void* context, InputMoment moment, FrameInput&) {
   Machine& m = *static_cast<Machine*>(context);
-  if (moment == InputMoment::roundFrame) m.pictures.push_back(pictureHash(m.back) | 1);
+  if (isRoundSample(moment)) m.pictures.push_back(pictureHash(m.back) | 1);
 }
 
 bool offlineEffect(void* context, SoundEffect effect) {
