@@ -1,8 +1,9 @@
 // The match start a joiner takes from the host: no message may read out of
-// bounds, and every one it accepts encodes back to the same bytes.
+// bounds, and what it accepts encodes to a message that
+// decodes and encodes to itself (a byte the reader reads as a flag may be any
+// non-zero value on the wire, so the first encoding need not be the input).
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -15,8 +16,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (problem.empty()) __builtin_trap(); // every refusal says why
     return 0;
   }
-  std::vector<std::uint8_t> again;
-  encodeMatchStart(start, again);
-  if (again.size() != size || std::memcmp(again.data(), data, size) != 0) __builtin_trap();
+  std::vector<std::uint8_t> once, twice;
+  encodeMatchStart(start, once);
+  if (!decodeMatchStart(once.data(), once.size(), start, problem)) __builtin_trap();
+  encodeMatchStart(start, twice);
+  if (once != twice) __builtin_trap();
   return 0;
 }
