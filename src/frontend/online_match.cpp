@@ -20,6 +20,9 @@
 #include "platform/window_focus.h"
 #include "sound/music_player.h"
 
+static_assert(platform::maxNetInputDelay == maxInputDelay && platform::defaultNetInputDelay == defaultInputDelay,
+              "the settings file's input delay is the rounds' own");
+
 namespace {
 
 // How long a joiner waits for a round's level before it takes the host for gone.
@@ -246,7 +249,7 @@ void setUpInput(OnlineInput& in, Game& game, OnlineSession& s, const OnlineMatch
     else if (!in.slots.computer[p]) in.slots.peerOfSlot[p] = s.role == OnlineRole::host ? start.machine[p] : platform::hostPeer;
     unpackPlayerKeys(game.config, p, in.virtualKeys[p]);
   }
-  in.settings = RollbackSettings{start.inputDelay, defaultRollbackWindow, defaultChecksumEvery};
+  in.settings = onlineRollbackSettings(start);
   in.localKeys.table = &live.keyboard.keys;
   unpackPlayerKeys(ownConfig, 0, in.localKeys.keys);
   in.pauseOnFocusLoss = platform::peekPreferencesFile(platform::preferencesFileName).pauseOnFocusLoss;
@@ -332,8 +335,14 @@ OnlineMatchStart hostMatchStart(const Game& game, const OnlineSession& s) {
     start.machine[p] = s.slots.machine[p];
     start.kinds[p] = s.slots.kinds[p];
   }
-  start.inputDelay = defaultInputDelay;
+  // Read at each start, as the other settings a match uses.
+  start.inputDelay =
+      static_cast<std::uint8_t>(platform::peekPreferencesFile(platform::preferencesFileName).netInputDelay);
   return start;
+}
+
+RollbackSettings onlineRollbackSettings(const OnlineMatchStart& start) {
+  return RollbackSettings{start.inputDelay, defaultRollbackWindow, defaultChecksumEvery};
 }
 
 void playOnlineMatch(Game& game, OnlineSession& s, const OnlineMatchStart& start, std::string& message) {

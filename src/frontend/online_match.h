@@ -34,8 +34,11 @@ void encodeLevelPayload(std::int32_t index, const std::vector<std::uint8_t>& byt
 bool decodeLevelPayload(const std::vector<std::uint8_t>& payload, std::int32_t expected,
                         std::vector<std::uint8_t>& bytes, std::string& problem);
 
-// The host's match start for its menu and slot choice.
+// The host's match start for its menu and slot choice, with the input delay
+// of its ZORBPREF.TXT (netinputdelay).
 OnlineMatchStart hostMatchStart(const Game& game, const OnlineSession& session);
+// The rounds' rollback settings every machine takes from the match start.
+RollbackSettings onlineRollbackSettings(const OnlineMatchStart& start);
 
 // Plays the host's match on this machine (host or joiner). Returns with the
 // machine's own options, keys and levels back; a line in `message` when the

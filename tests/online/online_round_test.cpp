@@ -94,6 +94,28 @@ TEST(OnlineRound, AJoinerThatLeavesFliesOnWithoutInputAndTheOthersAgree) {
   EXPECT_EQ(r.offlineChecksum, r.checksum[0]);
 }
 
+// The input delay is the match start's, the same on every machine: a joiner's
+// own fire shows on its screen one frame later for each frame of it.
+TEST(OnlineRound, AJoinersOwnKeyWaitsTheInputDelayOfTheRound) {
+  std::int64_t seenAfter[maxInputDelay + 1];
+  for (int delay = 0; delay <= maxInputDelay; ++delay) {
+    TestRoundSpec spec = defaultTestRound();
+    spec.conditions = LinkConditions{50000, 0, 0, 0, false};
+    spec.settings.inputDelay = delay;
+    spec.offline = false;
+    for (int m = 0; m < 2; ++m) spec.keys[m].seed = 0;
+    spec.keys[1].probeAtMicros = 2000000;
+    spec.keys[0].escapeAtMicros = 4000000;
+    const TestRoundResult r = playTestRound(spec);
+    ASSERT_GE(r.probeSeenMicros[1], spec.keys[1].probeAtMicros) << delay;
+    seenAfter[delay] = r.probeSeenMicros[1] - spec.keys[1].probeAtMicros;
+  }
+  const double frame = 1e6 / framesPerSecond;
+  for (int delay = 1; delay <= maxInputDelay; ++delay)
+    EXPECT_NEAR(static_cast<double>(seenAfter[delay] - seenAfter[0]), delay * frame, frame / 2) << delay;
+  EXPECT_LT(static_cast<double>(seenAfter[0]), 3 * frame); // the sample and the retrace alone
+}
+
 TEST(OnlineRound, TheHostLeavingEndsTheRoundOfAJoiner) {
   TestRoundSpec spec = defaultTestRound();
   spec.dropMachine = 0;

@@ -19,7 +19,8 @@ bool same(const Preferences& a, const Preferences& b) {
          a.vsync == b.vsync && a.deadZone == b.deadZone && a.renderer == b.renderer &&
          a.screenshotKey == b.screenshotKey && a.pauseOnFocusLoss == b.pauseOnFocusLoss &&
          a.playerKinds[0] == b.playerKinds[0] && a.playerKinds[1] == b.playerKinds[1] &&
-         a.playerKinds[2] == b.playerKinds[2] && a.netPasswordFile == b.netPasswordFile;
+         a.playerKinds[2] == b.playerKinds[2] && a.netPasswordFile == b.netPasswordFile &&
+         a.netInputDelay == b.netInputDelay;
 }
 
 class PreferencesFile : public TempDirTest {};
@@ -32,7 +33,7 @@ TEST_F(PreferencesFile, MissingFileIsWrittenWithTheDefaults) {
   ASSERT_TRUE(std::filesystem::exists("ZORBPREF.TXT"));
   const std::string text = readFile("ZORBPREF.TXT");
   for (const char* line : {"scale = 3\n", "fullscreen = off\n", "aspect = on\n", "integer = off\n", "vsync = off\n",
-                           "deadzone = 8000\n", "renderer = auto\n", "pauseonfocusloss = off\n"})
+                           "deadzone = 8000\n", "renderer = auto\n", "pauseonfocusloss = off\n", "netinputdelay = 2\n"})
     EXPECT_NE(text.find(line), std::string::npos) << line;
   // Every setting has its comment above it.
   EXPECT_NE(text.find("#", text.find("aspect = on")), std::string::npos);
@@ -62,9 +63,9 @@ TEST_F(PreferencesFile, AFileThatCannotBeReadGivesTheDefaultsAndStays) {
 
 TEST_F(PreferencesFile, EverySettingSurvivesARoundTrip) {
   const Preferences choices[] = {
-      {1, true, false, true, true, 0, platform::RendererChoice::gpu, 0, {}, {3, 0, 1}, true, ""},
-      {8, false, true, false, false, 32767, platform::RendererChoice::software, 1, {}, {0, 2, 0}, false, ""},
-      {5, true, true, true, false, 12345, platform::RendererChoice::automatic, 12, {}, {1, 3, 2}, false, ""},
+      {1, true, false, true, true, 0, platform::RendererChoice::gpu, 0, {}, {3, 0, 1}, true, "", 0},
+      {8, false, true, false, false, 32767, platform::RendererChoice::software, 1, {}, {0, 2, 0}, false, "", 3},
+      {5, true, true, true, false, 12345, platform::RendererChoice::automatic, 12, {}, {1, 3, 2}, false, "", 1},
       {2, false, true, false, false, 100, platform::RendererChoice::gpu, 5, {}, {0, 0, 0}, true, "~/My Files/Zorb.pw"},
   };
   for (const Preferences& want : choices) {
@@ -122,6 +123,8 @@ TEST(PreferencesText, EachKindOfBadLineHasItsReason) {
       {"screenshotkey = F0", "screenshotkey must be F1 to F12 or none"},
       {"screenshotkey = F", "screenshotkey must be F1 to F12 or none"},
       {"screenshotkey = PrintScreen", "screenshotkey must be F1 to F12 or none"},
+      {"netinputdelay = 4", "netinputdelay must be a whole number from 0 to 3"},
+      {"netinputdelay = -1", "netinputdelay must be a whole number from 0 to 3"},
       {"netpasswordfile = a\x01b", "netpasswordfile must be a path without control characters"},
       {"aspect", "expected key = value"},
       {"= on", "no setting name before '='"},

@@ -159,6 +159,9 @@ std::string applyLine(std::string_view line, Preferences& p) {
       if (static_cast<unsigned char>(c) < 32 || c == 127)
         return "netpasswordfile must be a path without control characters";
     p.netPasswordFile = std::string(value);
+  } else if (key == "netinputdelay") {
+    if (!parseNumber(value, 0, maxNetInputDelay, number)) return "netinputdelay must be a whole number from 0 to 3";
+    p.netInputDelay = number;
   } else if (key == "player1" || key == "player2" || key == "player3") {
     const std::string v = lower(value);
     int kind = 0;
@@ -298,6 +301,11 @@ std::string preferencesText(const Preferences& p) {
   t += "# netpasswordfile = ~/.zorblatt-password\n";
   if (!p.netPasswordFile.empty()) t += "netpasswordfile = " + p.netPasswordFile + "\n";
   t += "\n";
+  t += "# Online play, as host: the frames (0 to 3, each 1/70 s) that every machine's own keys wait\n";
+  t += "# before they act in the host's matches (the joiners take the host's). More means fewer\n";
+  t += "# corrections of the other UFOs (they jump to where their keys took them), fewer a\n";
+  t += "# quicker own UFO.\n";
+  t += "netinputdelay = " + std::to_string(p.netInputDelay) + "\n\n";
   t += "# Who flies each UFO (person, easy, normal or hard); the menu sets these.\n";
   for (int k = 0; k < 3; ++k) t += "player" + std::to_string(k + 1) + " = " + playerKindWord(p.playerKinds[k]) + "\n";
   return t;

@@ -11,6 +11,10 @@ namespace platform {
 constexpr const char* preferencesFileName = "ZORBPREF.TXT";
 constexpr int minWindowScale = 1;
 constexpr int maxWindowScale = 8;
+// The frames a host's online match delays each machine's own keys by: more
+// hides more of the network (fewer rollbacks), less answers sooner.
+constexpr int maxNetInputDelay = 3;
+constexpr int defaultNetInputDelay = 2;
 
 // Which SDL renderer draws the window. automatic: SDL's software renderer on
 // the window's own surface where OpenGL would only be a software rasteriser
@@ -48,6 +52,9 @@ struct Preferences {
   // Online play: the mode-600 file holding the join password ("~/" and
   // relative names as readSecretFile takes them); empty: ask at the terminal.
   std::string netPasswordFile;
+  // Online play, as host: the input delay of its matches (0..3 frames); the
+  // joiners take the host's.
+  int netInputDelay = defaultNetInputDelay;
 };
 
 // "person", "easy", "normal", "hard" for kinds 0..3.

@@ -55,10 +55,13 @@ own_xserver() {
 }
 
 # start PROGRAM ARGS...: runs it in the background; PID holds its process id.
+# START_PREFIX, when set, is a command that runs it (one that execs, such as
+# "ip netns exec NAME", so that PID stays the program's).
 start() {
   local name=$1
   shift
-  "./$name" "$@" >"$name.out" 2>"$name.err" &
+  # shellcheck disable=SC2086 # the prefix is words
+  ${START_PREFIX:-} "./$name" "$@" >"$name.out" 2>"$name.err" &
   PID=$!
   E2E_PIDS+=("$PID")
 }

@@ -6,6 +6,10 @@
 # the scoring table, the host's key moves both on, both show the standings and
 # come back to their menus; the host's "Exit game" leaves the joiner in its own
 # menu with "The host left", and both programs end with 0.
+# scripts/net_delay_check.sh runs it between two network namespaces: then
+# ZORB_NET_HOST_RUN / ZORB_NET_JOIN_RUN run each program in its namespace,
+# ZORB_NET_HOST_ADDRESS is the host's address, ZORB_NET_PORT the port and
+# ZORB_NET_INPUT_DELAY the host's netinputdelay.
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 e2e_init "$1"
@@ -15,9 +19,10 @@ printf 'scale = 2\n' >ZORBPREF.TXT
 mkdir joiner
 cp -a DATA LEVELS SOUNDS zorblatt ZORBLATT.CFG ZORBPREF.TXT joiner/
 rm -rf joiner/LEVELS/* # the joiner needs none of the host's levels
-port=$((42000 + RANDOM % 2000))
+[ -z "${ZORB_NET_INPUT_DELAY:-}" ] || printf 'netinputdelay = %s\n' "$ZORB_NET_INPUT_DELAY" >>ZORBPREF.TXT
+port=${ZORB_NET_PORT:-$((42000 + RANDOM % 2000))}
 
-start zorblatt --host "$port"
+START_PREFIX=${ZORB_NET_HOST_RUN:-} start zorblatt --host "$port"
 HPID=$PID
 find_window
 HWID=$WID HW=$W HH=$H
@@ -26,7 +31,7 @@ tap space
 wait_until 20 "the host's menu" in_menu
 
 cd joiner
-start zorblatt --join "127.0.0.1:$port"
+START_PREFIX=${ZORB_NET_JOIN_RUN:-} start zorblatt --join "${ZORB_NET_HOST_ADDRESS:-127.0.0.1}:$port"
 cd ..
 JPID=$PID
 JWID=""
@@ -133,4 +138,4 @@ wait_until 20 "the joiner's word that the host left" bash -c "[ \"\$(python3 '$P
 click_at 150 154
 wait_exit 20
 [ "$RC" -eq 0 ] || fail "the joiner ended with $RC"
-echo "ok: a match hosted and joined over the loopback, to the standings"
+echo "ok: a match hosted and joined over ${ZORB_NET_HOST_ADDRESS:+the network to }${ZORB_NET_HOST_ADDRESS:-the loopback}, to the standings"
