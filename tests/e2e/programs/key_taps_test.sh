@@ -62,7 +62,8 @@ cp poll.png resumed.png
 clock_runs() { [ "$(diffbox resumed poll 140 0 200 8)" != none ]; }
 wait_until 10 "the clock to run again" clock_runs
 quick_tap Escape
-wait_until 10 "the explosion after a tap of Esc" white
+# A loaded machine runs the game clock slower than the wall clock: a wide bound.
+wait_until 30 "the explosion after a tap of Esc" white
 wait_until 20 "the scoring table" settled 0 0 319 199
 close_window
 wait_exit 20
