@@ -38,19 +38,6 @@ void fadeEditorOut() {
   }
 }
 
-// The arena's objects and the clock, then the fade in with the music rising,
-// as a match shows a round.
-void showArena(RoundState& state, RoundScreen& screen) {
-  drawRoundUfos(pictures().back, pictures().graphics.ufos, state);
-  drawTeleporters(pictures().back, pictures().graphics.tiles, state);
-  drawClock(state, screen);
-  showBackBuffer(pictures().back);
-  for (int s = 0; s <= 64; ++s) {
-    fadeToBlack(pictures().palette, s, 64);
-    setMusicFade(musicPlayer(), s, 64);
-    waitRetrace();
-  }
-}
 
 void computersFor(Editor& editor, RoundState& state, LiveFeed& live, ComputerStage& stage) {
   const MatchOptions& options = editor.options;
@@ -124,7 +111,7 @@ void testPlay(Editor& editor) {
   keyTable().down[escapeKey].store(0);
   ComputerStage stage{nullptr, nullptr};
   computersFor(editor, state, *live, stage);
-  showArena(state, screen);
+  showRoundArena(state, screen, state.setup.numPlayers);
   runRound(state, screen);
   live->path.players = InputStage{nullptr, nullptr};
   explodeArena(state, screen); // restores the keyboard, stops the music

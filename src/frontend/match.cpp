@@ -59,21 +59,6 @@ void prepareRound(Game& game, const MatchFeed& feed) {
   drawArenaTiles(pictures().back, pictures().graphics.tiles, state, false);
 }
 
-// The objects over the arena, then the fade in from black
-// with the music rising.
-void showArena(RoundState& state, RoundScreen& screen, int players) {
-  drawRoundUfos(pictures().back, pictures().graphics.ufos, state);
-  drawTeleporters(pictures().back, pictures().graphics.tiles, state);
-  if (state.setup.statistics)
-    for (int p = 0; p < players; ++p) drawText(pictures().back, 9 + 30 * p, 1, "H:", labelColours[p]);
-  drawClock(state, screen);
-  showBackBuffer(pictures().back);
-  for (int s = 0; s <= 64; ++s) {
-    fadeToBlack(pictures().palette, s, 64);
-    setMusicFade(musicPlayer(), s, 64);
-    waitRetrace();
-  }
-}
 
 // The names the tables show: a computer slot by what its name field shows.
 void shownNames(const MatchOptions& options, char names[3][playerNameBytes]) {
@@ -113,7 +98,7 @@ void playOneRound(Game& game, MatchFeed& feed) {
     startComputerRound(*game.computers, state, match.computerSeed, match.roundIndex);
     if (feed.roundBegins == nullptr) feed.input->players = computerPlayersStage(computers);
   }
-  showArena(state, screen, options.playerCount);
+  showRoundArena(state, screen, options.playerCount);
   if (feed.roundBegins != nullptr)
     feed.roundBegins(feed.roundContext, game, screen, withComputers ? game.computers.get() : nullptr);
   runRound(state, screen);
@@ -134,6 +119,20 @@ void playOneRound(Game& game, MatchFeed& feed) {
 }
 
 } // namespace
+
+void showRoundArena(RoundState& state, RoundScreen& screen, int players) {
+  drawRoundUfos(pictures().back, pictures().graphics.ufos, state);
+  drawTeleporters(pictures().back, pictures().graphics.tiles, state);
+  if (state.setup.statistics)
+    for (int p = 0; p < players; ++p) drawText(pictures().back, 9 + 30 * p, 1, "H:", labelColours[p]);
+  drawClock(state, screen);
+  showBackBuffer(pictures().back);
+  for (int s = 0; s <= 64; ++s) {
+    fadeToBlack(pictures().palette, s, 64);
+    setMusicFade(musicPlayer(), s, 64);
+    waitRetrace();
+  }
+}
 
 void makeLiveFeed(LiveFeed& live) {
   live.path = InputPath{};

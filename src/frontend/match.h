@@ -51,6 +51,10 @@ struct LiveFeed {
 };
 void makeLiveFeed(LiveFeed& live);
 
+// Draws the round's objects and clock over its tiles in the back buffer, shows
+// it and fades it in from black with the music rising, as every round begins.
+void showRoundArena(RoundState& state, RoundScreen& screen, int players);
+
 // Runs a whole match with the program's options. Expects the screen faded to
 // black and the menu music stopped, and at least one listed level; returns with
 // the screen faded to white. Throws FatalExit when a level has no room.
