@@ -13,7 +13,7 @@ fi
 jobs="$(nproc 2>/dev/null || echo 2)"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 # Only what playing needs; Ninja shows its progress as [done/total].
-cmake --build build -j "$jobs" --target zorblatt setup gamedata
+cmake --build build -j "$jobs" --target zorblatt setup editor gamedata
 cd build/game
 if [ ! -e ZORBLATT.CFG ]; then
   bash ../../scripts/default_config.sh ZORBLATT.CFG
