@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the two programs and their data (no tests,
+# Installs what is missing, builds the programs (game, setup, level editor) and their data (no tests,
 # no benchmarks), lays out build/game/ and starts the game there. The first
 # start writes the default ZORBLATT.CFG, which the game needs.
 set -euo pipefail
