@@ -36,7 +36,7 @@ struct Machine {
   std::uint64_t units = 0;
   std::uint64_t retraces = 0;
   std::uint32_t limitMs = 0;
-  bool paced = false;                              // virtual time kept behind real time
+  bool paced = false;                               // virtual time kept behind real time
   std::chrono::steady_clock::time_point paceOrigin; // the wall time of virtual time 0
 
   // Script: sorted by time (stable), consumed from `next` on.
