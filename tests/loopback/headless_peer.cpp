@@ -10,21 +10,23 @@
 // - the loading screen's key; the host, once two joiners are in, clicks three
 //   players, the level ARENA (the joiners get its bytes from the host), a
 //   round of one minute and "Start game";
-// - in every round, this machine's player-1 keys steer its UFO (its slot),
-//   chasing the nearest other UFO, and the fire key at random (from the
-//   seed); --pause-at presses P that long after the first round's start and
-//   again a second later; --esc-at ends every round by Esc;
+// - in every round, this machine's player-1 keys fly its UFO in a game of
+//   tag (below), the fire key at random (from the seed); --pause-at presses
+//   P that long after the first round's start and again a second later;
+//   --esc-at ends every round by Esc;
 // - at each scoring table (--press-tables) and at the standings
 //   (--press-standings) a space, half a second into the wait;
 // - back in the menu after the match, the host leaves with Esc; a joiner
 //   leaves once its session has ended (the host left).
 //
-// Lines on standard error, "peer: ...": "hosting" once the host's link is up,
-// "round N checksum C totals A B C" at each table (the same on every machine
-// of one match), "round N traffic ..." after each round (the UDP payload bytes
-// this machine sent while the round ran, ENet's headers included),
-// "standings ..." and "exit N". --deadline (default 150) ends a run that
-// hangs with exit code 3.
+// Lines on standard error, "peer: ...": "hosting" once the host's link is up;
+// "round N traffic ..." at each round's end: the UDP payload bytes this
+// machine sent from the round's first frame to its end (pauses and the wait
+// for the last inputs included, ENet's headers too); "round N checksum C
+// totals A B C" once the round's table is behind: the checksum of the state
+// after the explosion (the one the match's replay records), the same on
+// every machine of one match; "standings ..." and "exit N". --deadline
+// (default 150) ends a run that hangs, with exit code 3.
 #include <chrono>
 #include <cstdarg>
 #include <cstdint>
@@ -291,7 +293,10 @@ void betweenRounds(Player& p) {
 void keyWait(Player& p, std::uint32_t now) {
   const MatchState& m = p.game->match;
   const bool last = m.roundIndex >= m.roundCount;
-  if (last ? p.options->pressStandings : p.options->pressTables) headless::consoleKey(now + 500, ' ');
+  if (last ? p.options->pressStandings : p.options->pressTables)
+    headless::consoleKey(now + 500, ' ');
+  else if (p.options->host)
+    headless::consoleKey(now + 5000, ' '); // should the joiner meant to press be gone (the menu ignores it)
 }
 
 // Called at every retrace (what null) and every idle input poll.
