@@ -11,7 +11,7 @@
 #
 # Usage: loopback_match_test.sh HEADLESS_PEER GAME_DIR DEFAULT_CONFIG_SCRIPT
 set -euo pipefail
-peer=$1 game=$2 default_config=$3
+peer="$(realpath "$1")" game="$(realpath "$2")" default_config="$(realpath "$3")"
 work="$(mktemp -d "${TMPDIR:-/tmp}/zorb-loopback.XXXXXX")"
 pids=()
 cleanup() {
