@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 namespace {
 
 class HeadlessClock : public ::testing::Test {
@@ -63,6 +65,28 @@ TEST_F(HeadlessClock, TimeCapThrows) {
       headless::ScriptExhausted);
   EXPECT_EQ(waits, 7); // 7 periods are 100 ms; the 8th passes the cap
   EXPECT_LE(headless::nowMs(), 100u);
+}
+
+// Paced, the virtual clock never passes the wall clock; unpaced, it is free.
+// Only bounds that no load can break are looked at: a loaded machine may take
+// longer, never less, and a minute's delay is instant unpaced.
+TEST_F(HeadlessClock, PacedTimeNeverRunsAheadOfRealTime) {
+  using Clock = std::chrono::steady_clock;
+  const auto elapsedMs = [](Clock::time_point since) {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - since).count();
+  };
+  platform::delay(5000); // unpaced: five virtual seconds, no real ones
+  headless::setRealTimePacing(true);
+  const Clock::time_point start = Clock::now();
+  for (int i = 0; i < 7; ++i) platform::waitVerticalRetrace(); // 100 ms
+  platform::delay(20);
+  EXPECT_GE(elapsedMs(start), 120);
+  EXPECT_EQ(headless::nowMs(), 5120u);
+
+  headless::setRealTimePacing(false);
+  const Clock::time_point free = Clock::now();
+  platform::delay(60000);
+  EXPECT_LT(elapsedMs(free), 60000);
 }
 
 } // namespace

@@ -161,6 +161,28 @@ TEST_F(HeadlessInput, BusyPollingLetsTimePassAndNeverHangs) {
   EXPECT_THROW(for (long i = 0; i < 10000000; ++i) platform::consoleKeyWaiting(), headless::ScriptExhausted);
 }
 
+// The observer sees the polls that find nothing, named, and may answer them.
+TEST_F(HeadlessInput, IdlePollsAreObservedAndMayBeAnswered) {
+  std::vector<std::string> seen;
+  headless::setIdlePollObserver([&seen](const char* what) {
+    seen.push_back(what);
+    if (seen.size() == 2) headless::consoleKey(headless::nowMs() + 30, 'k');
+  });
+  headless::consoleKey(1000000, 'z'); // the script goes on meanwhile
+  platform::mouseDriverRead();
+  while (!platform::consoleKeyWaiting()) platform::delay(1);
+  EXPECT_EQ(platform::readConsoleKey(), 'k');
+  EXPECT_EQ(headless::nowMs(), 30u);
+  ASSERT_GE(seen.size(), 2u);
+  EXPECT_EQ(seen[0], "polled the mouse");
+  EXPECT_EQ(seen[1], "polled for a console key");
+  const std::size_t before = seen.size();
+  headless::consoleKey(40, 'm');
+  platform::delay(20);
+  EXPECT_TRUE(platform::consoleKeyWaiting());
+  EXPECT_EQ(seen.size(), before) << "a poll that finds a key is not idle";
+}
+
 TEST_F(HeadlessInput, KeyTableWaitWithNothingToComeHitsTheIdleLimit) {
   headless::setIdleTimeLimitMs(2000);
   platform::installKeyByteHandler(record);

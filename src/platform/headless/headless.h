@@ -83,6 +83,12 @@ void setAudioPresent(bool present);
 // its next event).
 std::uint32_t nowMs();
 std::uint64_t retraceCount();
+// For runs that talk to other processes over the network, whose clocks are
+// real: while on, virtual time never runs ahead of the wall clock (a wait that
+// would take it past real time sleeps until real time has caught up), so the
+// program keeps a real machine's pace. Time lost to a slow machine is made up
+// by waits that return at once. Off after reset.
+void setRealTimePacing(bool on);
 // Script events not delivered yet.
 std::size_t pendingEvents();
 
@@ -115,6 +121,10 @@ const std::vector<DacWrite>& dacWriteLog();
 // look at what the program set up for the frame just shown, such as a fade's
 // music volume, or pull the audio of that frame's time.
 void setRetraceObserver(std::function<void()> observer);
+// Called at each console key poll and mouse read that finds nothing new, with
+// the name of the wait (reset removes it): a driving program sees the waits
+// between retraces, such as a console key wait, and may add events to answer.
+void setIdlePollObserver(std::function<void(const char* what)> observer);
 const std::string& capturedStdout();
 bool keyByteHandlerInstalled();
 // Neither mode holds on a fresh machine until the program sets one.

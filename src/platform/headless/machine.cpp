@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <string>
+#include <thread>
 
 namespace headless {
 namespace detail {
@@ -20,6 +21,10 @@ std::recursive_mutex& audioMutex() {
 }
 
 std::uint32_t nowMsOf(const Machine& m) { return static_cast<std::uint32_t>(m.units / unitsPerMs); }
+
+std::chrono::microseconds wallOfUnits(std::uint64_t units) {
+  return std::chrono::microseconds(static_cast<std::int64_t>(units * 1000 / unitsPerMs));
+}
 
 bool scriptDone() {
   const Machine& m = machine();
@@ -114,6 +119,7 @@ void advanceTo(std::uint64_t units, const char* where) {
                           ", at " + std::to_string(nowMsOf(m)) + " ms");
   }
   m.units = units;
+  if (m.paced) std::this_thread::sleep_until(m.paceOrigin + wallOfUnits(units));
 }
 
 bool spinPump(const char* what, bool found) {
@@ -133,6 +139,7 @@ bool spinPump(const char* what, bool found) {
 void inputPoll(const char* what, bool found) {
   Machine& m = machine();
   found = spinPump(what, found);
+  if (!found && m.idlePollObserver) m.idlePollObserver(what);
   if (found || !scriptDone()) {
     m.idlePolls = 0;
     return;
@@ -215,6 +222,16 @@ std::uint32_t nowMs() { return detail::nowMsOf(machine()); }
 std::uint64_t retraceCount() { return machine().retraces; }
 void setVirtualTimeLimitMs(std::uint32_t limitMs) { machine().limitMs = limitMs; }
 void setIdleTimeLimitMs(std::uint32_t limitMs) { machine().idleLimitMs = limitMs; }
+
+void setRealTimePacing(bool on) {
+  detail::Machine& m = machine();
+  m.paced = on;
+  m.paceOrigin = std::chrono::steady_clock::now() - detail::wallOfUnits(m.units);
+}
+
+void setIdlePollObserver(std::function<void(const char* what)> observer) {
+  machine().idlePollObserver = std::move(observer);
+}
 
 std::size_t pendingEvents() { return machine().script.size() - machine().next; }
 

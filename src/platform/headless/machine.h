@@ -9,6 +9,7 @@
 #include "platform/headless/headless.h"
 #include "platform/keyboard_port.h"
 
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -35,6 +36,8 @@ struct Machine {
   std::uint64_t units = 0;
   std::uint64_t retraces = 0;
   std::uint32_t limitMs = 0;
+  bool paced = false;                               // virtual time kept behind real time
+  std::chrono::steady_clock::time_point paceOrigin; // the wall time of virtual time 0
 
   // Script: sorted by time (stable), consumed from `next` on.
   std::vector<Event> script;
@@ -53,6 +56,7 @@ struct Machine {
   bool logDac = false;
   std::vector<DacWrite> dacLog;
   std::function<void()> retraceObserver;
+  std::function<void(const char*)> idlePollObserver;
 
   // Keyboard.
   platform::KeyByteHandler handler = nullptr;
@@ -94,6 +98,8 @@ Machine& machine();
 std::recursive_mutex& audioMutex();
 
 std::uint32_t nowMsOf(const Machine& m);
+// The wall time that virtual time `units` stands for.
+std::chrono::microseconds wallOfUnits(std::uint64_t units);
 
 // Delivers every script event whose time has come. Returns true when at least
 // one was delivered.
