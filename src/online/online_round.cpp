@@ -141,7 +141,17 @@ template <typename Ready> void waitUntil(OnlineRound& r, Ready ready) {
     checkSilence(r);
     if (r.outcome != OnlineOutcome::playing) return;
     r.hooks.idle(r.hooks.context);
+    if (r.hooks.readLocalKeys != nullptr)
+      r.keysInWait |= static_cast<std::uint8_t>(r.hooks.readLocalKeys(r.hooks.context) & pauseEscapeBits);
   }
+}
+
+// This machine's keys for its next sample, with the P and Esc of the waits since the last.
+std::uint8_t readLocalSample(OnlineRound& r) {
+  const std::uint8_t b = r.hooks.readLocalKeys != nullptr ? r.hooks.readLocalKeys(r.hooks.context) : 0;
+  const std::uint8_t withWaits = static_cast<std::uint8_t>(b | r.keysInWait);
+  r.keysInWait = 0;
+  return withWaits;
 }
 
 bool pausesStart(const OnlineRound& r, std::int32_t frame) {
@@ -212,7 +222,7 @@ void roundSample(OnlineRound& r, FrameInput& input) {
   const int local = r.slots.localSlot;
   const std::int32_t delayed = g + r.settings.inputDelay;
   if (delayed < maxOnlineFrames && r.have[local] < delayed) {
-    const std::uint8_t b = r.hooks.readLocalKeys != nullptr ? r.hooks.readLocalKeys(r.hooks.context) : 0;
+    const std::uint8_t b = readLocalSample(r);
     r.bytes[delayed][local] = static_cast<std::uint8_t>((b & slotByteBits) | receivedBit);
     r.have[local] = delayed;
   }
@@ -284,7 +294,7 @@ void pauseSample(OnlineRound& r, FrameInput& input) {
     return;
   }
   const std::int32_t step = r.pauseStepCount;
-  const std::uint8_t b = r.hooks.readLocalKeys != nullptr ? r.hooks.readLocalKeys(r.hooks.context) : 0;
+  const std::uint8_t b = readLocalSample(r);
   stepByte(r, step, r.slots.localSlot) = static_cast<std::uint8_t>((b & pauseEscapeBits) | receivedBit);
   r.sentStep = step;
   sendToPeers(r);
@@ -367,6 +377,7 @@ void beginOnlineRound(OnlineRound& round, RoundState& state, RoundScreen& screen
     r.decides[s] = s < r.slots.numPlayers && computers != nullptr && computers->players[s].active;
   }
   std::memset(r.bytes, 0, sizeof r.bytes);
+  r.keysInWait = 0;
   const std::int64_t t = now(r);
   for (int p = 0; p < 3; ++p) {
     for (int s = 0; s < maxPlayers; ++s) r.peerHave[p][s] = -1;

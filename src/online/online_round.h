@@ -200,6 +200,10 @@ struct OnlineRound {
   std::int32_t remoteChecksumFrame[3];
   std::uint64_t remoteChecksum[3];
 
+  // P and Esc seen down while waiting for the others: a tap that came and went
+  // in a wait still counts at the next local sample.
+  std::uint8_t keysInWait;
+
   // Pauses.
   bool inPause;
   std::int32_t pauseFrame;   // the frame of the latest pause; -1 none

@@ -179,3 +179,17 @@ TEST(OnlineRound, TheArenaDrawnAgainAfterARollbackIsTheOfflinePicture) {
 }
 
 } // namespace
+
+// A slow link keeps the machines waiting for each other most of the time; a
+// tap of P shorter than a frame that falls in such a wait still pauses.
+TEST(OnlineRound, APTapDuringAWaitForTheOthersStillPauses) {
+  TestRoundSpec spec = defaultTestRound();
+  spec.conditions = LinkConditions{250000, 0, 0, 0, false};
+  spec.keys[1].pressAtMicros[0] = 3005000; // inside one of its waits (they run from about 3.0038 s to 3.0129 s)
+  spec.keys[1].holdMicros = 2000;
+  spec.keys[1].escapeAtMicros = 6000000;
+  const TestRoundResult r = playTestRound(spec);
+  expectAgreement(spec, r);
+  EXPECT_GT(r.counters[1].waits, 0u);
+  for (int m = 0; m < 2; ++m) EXPECT_EQ(r.pauses[m], 1) << m;
+}
