@@ -20,17 +20,7 @@ namespace {
 
 using editor_test::freshDocument;
 
-class ShippedLevelsChecked : public ::testing::Test {
-protected:
-  void SetUp() override {
-    previous_ = std::filesystem::current_path();
-    if (!std::filesystem::is_directory(std::filesystem::path(ZORB_GAME_DIR) / "LEVELS"))
-      GTEST_SKIP() << "no LEVELS in " << ZORB_GAME_DIR;
-    std::filesystem::current_path(ZORB_GAME_DIR);
-  }
-  void TearDown() override { std::filesystem::current_path(previous_); }
-  std::filesystem::path previous_;
-};
+class ShippedLevelsChecked : public levels_test::InShippedGameDir {};
 
 bool sameSpots(const TileSpot* a, const TileSpot* b, std::int32_t count) {
   for (std::int32_t i = 0; i < count; ++i)

@@ -18,6 +18,22 @@
 
 namespace levels_test {
 
+#ifdef ZORB_GAME_DIR
+// Runs each test in the generated game directory, whose LEVELS holds the
+// shipped levels; skipped when they were not generated.
+class InShippedGameDir : public ::testing::Test {
+protected:
+  void SetUp() override {
+    previous_ = std::filesystem::current_path();
+    if (!std::filesystem::is_directory(std::filesystem::path(ZORB_GAME_DIR) / "LEVELS"))
+      GTEST_SKIP() << "no LEVELS in " << ZORB_GAME_DIR;
+    std::filesystem::current_path(ZORB_GAME_DIR);
+  }
+  void TearDown() override { std::filesystem::current_path(previous_); }
+  std::filesystem::path previous_;
+};
+#endif
+
 // Bytes of a level file: version, 1000 tiles, then whatever is appended.
 struct LevelBytes {
   std::vector<std::uint8_t> bytes;

@@ -13,17 +13,7 @@
 
 namespace {
 
-class ShippedLevels : public ::testing::Test {
-protected:
-  void SetUp() override {
-    previous_ = std::filesystem::current_path();
-    if (!std::filesystem::is_directory(std::filesystem::path(ZORB_GAME_DIR) / "LEVELS"))
-      GTEST_SKIP() << "no LEVELS in " << ZORB_GAME_DIR;
-    std::filesystem::current_path(ZORB_GAME_DIR);
-  }
-  void TearDown() override { std::filesystem::current_path(previous_); }
-  std::filesystem::path previous_;
-};
+class ShippedLevels : public levels_test::InShippedGameDir {};
 
 TEST_F(ShippedLevels, EachLoadsWithRoomForThreeAndAReachableArea) {
   auto list = std::make_unique<LevelList>();
