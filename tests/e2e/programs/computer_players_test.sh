@@ -12,10 +12,7 @@ e2e_init "$1"
 write_hex ZORBLATT.CFG "$DEFAULT_CFG"
 
 start zorblatt
-find_window
-wait_until 20 "the loading screen's prompt" loading_prompt
-tap space
-wait_until 20 "the menu" in_menu
+menu_after_loading
 cp poll.png menu.png
 
 after_change cpu2 click_at 20 63

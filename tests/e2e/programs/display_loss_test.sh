@@ -19,10 +19,7 @@ lose_display() {
 own_xserver
 write_hex ZORBLATT.CFG "$DEFAULT_CFG"
 start zorblatt
-find_window
-wait_until 20 "the loading screen's prompt" loading_prompt
-tap space
-wait_until 20 "the menu" in_menu
+menu_after_loading
 after_change three click_at 54 45
 click_at 261 60
 after_change started click_at 150 166

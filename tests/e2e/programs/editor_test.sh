@@ -69,10 +69,7 @@ cmp -s ZORBLATT.CFG ZORBLATT.before || fail "the editor wrote ZORBLATT.CFG"
 
 # The game lists the level (row 6 of its list: after ARENA ... DIAMOND) and previews the wall.
 start zorblatt
-find_window
-wait_until 20 "the loading screen's prompt" loading_prompt
-tap space
-wait_until 20 "the menu" in_menu
+menu_after_loading
 row=$(($(ls LEVELS | sort -f | grep -n '^E2EWALL.LVL$' | cut -d: -f1) - 1))
 after_change level click_at 261 $((58 + 7 * row + 3))
 cp level.png menu_preview.png

@@ -34,10 +34,7 @@ keys=$(hex ZORBLATT.CFG | cut -c $((2 * 67 + 1))-$((2 * 69)))
 echo "ok: Pause and a quick tap are bound"
 
 start zorblatt
-find_window
-wait_until 20 "the loading screen's prompt" loading_prompt
-tap space
-wait_until 20 "the menu" in_menu
+menu_after_loading
 click_at 261 60
 after_change started click_at 150 166
 wait_until 20 "the arena after its fade" settled 0 9 319 199

@@ -186,3 +186,11 @@ loading_prompt() { [ "$(colours poll 40 181 150 185 | wc -w)" -ge 2 ]; }
 MENU_FILL='#F3F3D3'
 MENU_OUTLINE='#0C0C28'
 in_menu() { [ "$(at poll 5 45)" = "$MENU_FILL" ] && [ "$(at poll 4 45)" = "$MENU_OUTLINE" ] && settled 0 0 319 199; }
+
+# The game just started: its window, the loading picture's prompt, a key, the menu.
+menu_after_loading() {
+  find_window
+  wait_until 20 "the loading screen's prompt" loading_prompt
+  tap space
+  wait_until 20 "the menu" in_menu
+}

@@ -10,10 +10,7 @@ write_hex ZORBLATT.CFG "$DEFAULT_CFG"
 
 xdotool mousemove 900 700 # where the window will be, well away from that point
 start zorblatt
-find_window
-wait_until 20 "the loading screen's prompt" loading_prompt
-tap space
-wait_until 20 "the menu" in_menu
+menu_after_loading
 cp poll.png menu.png
 
 # The system pointer: the centre of driver unit (160, 100), within a pixel of

@@ -10,10 +10,7 @@ e2e_init "$1"
 write_hex ZORBLATT.CFG "$DEFAULT_CFG"
 
 start zorblatt
-find_window
-wait_until 20 "the loading screen's prompt" loading_prompt
-tap space
-wait_until 20 "the menu" in_menu
+menu_after_loading
 after_change level click_at 261 60
 after_change started click_at 150 166
 wait_until 20 "the arena after its fade" settled 0 9 319 199

@@ -37,10 +37,7 @@ expected="10364d4d36 111f2c200f 1725242630"
 # The game reads them: Right Shift flies player 1 down from the top left
 # corner, Z flies player 2 left from the bottom right one.
 start zorblatt
-find_window
-wait_until 20 "the loading screen's prompt" loading_prompt
-tap space
-wait_until 20 "the menu" in_menu
+menu_after_loading
 click_at 261 60   # the first level
 after_change started click_at 150 166
 wait_until 20 "the arena after its fade" settled 0 9 319 199
